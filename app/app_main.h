@@ -1,0 +1,29 @@
+// The program's entry and the order of one run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "params/parameters.h"
+#include "params/token_splitter.h"
+#include "platform/types.h"
+
+// The entry: the command line is one text of blank-separated options.
+// Returns the exit code, 0 on every path.
+int appMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance,
+            const char16_t* commandLine, int showState);
+
+// The entry where the platform has already split the command line, as a
+// POSIX shell does; the run goes on as after the splitting.
+int appMainWithTokens(platform::HINSTANCE instance, const TokenList& tokens);
+
+// Fetches the program's path and fills the parameters; false after the
+// parameter step has shown its messages.
+bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine);
+
+// The answer of the preselected button, which a timeout gives.
+int defaultAnswer();
+
+// The command that an answer selects: command1 for OK and Yes, command2 for
+// No, nothing for any other answer.
+std::u16string selectCommand(const Parameters& parameters, int32_t answerCode);

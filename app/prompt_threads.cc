@@ -1,0 +1,57 @@
+#include "app/prompt_threads.h"
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/replace_all.h"
+#include "platform/message_box.h"
+#include "platform/threads.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+void startThread(platform::LPTHREAD_START_ROUTINE procedure, platform::HANDLE& handle,
+                 const char16_t* failureFormat) {
+    AppState& state = appState();
+    handle = platform::CreateThread(nullptr, 0, procedure, nullptr, 0, nullptr);
+    if (handle) return;
+    const auto error = static_cast<int>(platform::GetLastError());
+    char16_t message[256];
+    platform::wsprintfW(message, failureFormat, error, error);
+    state.reporter.notify(message, platform::MB_ICONERROR);
+}
+
+}  // namespace
+
+platform::UINT promptStyle(const Parameters& parameters) {
+    return static_cast<platform::UINT>(parameters.buttonType | parameters.defaultButton |
+                                       parameters.icon) |
+           platform::MB_TOPMOST;
+}
+
+void startPromptThread() {
+    startThread(messageBoxThreadProc, appState().promptThread,
+                u"CreateThread() messageBoxThreadProc failed: GetLastError()=%d(0x%08x)");
+}
+
+void startTimeoutThread() {
+    startThread(timeoutThreadProc, appState().timeoutThread,
+                u"CreateThread() failed: GetLastError()=%d(0x%08x)");
+}
+
+platform::DWORD messageBoxThreadProc(void*) {
+    AppState& state = appState();
+    const Parameters& parameters = state.parser.parameters;
+    std::u16string text = parameters.text;
+    if (!parameters.newline.empty()) text = replaceAll(text, parameters.newline, u"\n");
+    const int answer = platform::MessageBoxW(state.ownerWindow, text.c_str(),
+                                             parameters.caption.c_str(),
+                                             promptStyle(parameters));
+    state.answerCode = answer;
+    return 0;
+}
+
+platform::DWORD timeoutThreadProc(void*) {
+    platform::Sleep(appState().parser.parameters.timeout);
+    return 0;
+}

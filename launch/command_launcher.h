@@ -1,0 +1,29 @@
+// Hands the chosen command to the platform's shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The device's file browser, which the shell starts to show a folder.
+constexpr std::u16string_view fileBrowserName = u"fexplore";
+
+struct FileAndParameters {
+    std::u16string file;
+    std::u16string parameters;
+};
+
+// `text` without the characters of `set` that end it; a text made only of
+// such characters stays whole.
+std::u16string trimLineEnds(std::u16string_view text, std::u16string_view set);
+
+// A shortcut's target text: a quoted file, then its parameters after the
+// spaces that follow the closing quote; unquoted, the whole text is the file.
+FileAndParameters splitShortcutTarget(std::u16string_view target);
+
+// "file|parameters", a shortcut ending in ".lnk", or a plain file or folder.
+// 1 when there is nothing to start, otherwise launchFile()'s result.
+int runCommand(const std::u16string& command);
+
+// 1 for an empty file; otherwise the shell's result for the file, or for the
+// file browser when the file is a folder.
+int launchFile(const std::u16string& file, const std::u16string& parameters);

@@ -1,0 +1,101 @@
+#include "params/option_grammar.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/types.h"
+#include "platform/wide_text.h"
+
+bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count) {
+    if (text.size() < count || prefix.size() < count) return false;
+    const std::u16string head(text.substr(0, count));
+    const std::u16string wanted(prefix.substr(0, count));
+    return platform::_wcsnicmp(head.c_str(), wanted.c_str(), count) == 0;
+}
+
+bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    return platform::_wcsicmp(std::u16string(a).c_str(), std::u16string(b).c_str()) == 0;
+}
+
+bool matchOption(std::u16string_view token, std::u16string_view optionName,
+                 std::u16string& value) {
+    if (!startsWithNoCase(token, optionName, optionName.size())) return false;
+    std::u16string_view rest = token.substr(optionName.size());
+    if (!rest.empty() && (rest.front() == u'"' || rest.front() == u'\'')) {
+        const char16_t quote = rest.front();
+        rest.remove_prefix(1);
+        if (!rest.empty() && rest.back() == quote) rest.remove_suffix(1);
+    }
+    value.assign(rest);
+    return true;
+}
+
+uint32_t parseDecimal(std::u16string_view value) {
+    size_t i = 0;
+    auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (i < value.size() && isSpace(value[i])) ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) {
+        negative = value[i] == u'-';
+        ++i;
+    }
+    constexpr uint64_t maximum = 0xFFFFFFFFu;
+    uint64_t number = 0;
+    bool saturated = false;
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
+        number = number * 10 + static_cast<uint64_t>(value[i] - u'0');
+        if (number > maximum) {
+            saturated = true;
+            number = maximum;
+        }
+    }
+    if (saturated) return static_cast<uint32_t>(maximum);
+    const auto result = static_cast<uint32_t>(number);
+    return negative ? static_cast<uint32_t>(0u - result) : result;
+}
+
+namespace {
+
+template <size_t N>
+int32_t lookUp(std::u16string_view value,
+               const std::array<std::pair<std::u16string_view, platform::UINT>, N>& table,
+               platform::UINT fallback) {
+    for (const auto& [name, bits] : table) {
+        if (equalsNoCase(value, name)) return static_cast<int32_t>(bits);
+    }
+    return static_cast<int32_t>(fallback);
+}
+
+}  // namespace
+
+int32_t parseButtonType(std::u16string_view value) {
+    using namespace platform;
+    static constexpr std::array<std::pair<std::u16string_view, UINT>, 4> table{{
+        {value_names::ok, MB_OK},
+        {value_names::okCancel, MB_OKCANCEL},
+        {value_names::yesNo, MB_YESNO},
+        {value_names::yesNoCancel, MB_YESNOCANCEL},
+    }};
+    return lookUp(value, table, MB_OK);
+}
+
+int32_t parseIcon(std::u16string_view value) {
+    using namespace platform;
+    static constexpr std::array<std::pair<std::u16string_view, UINT>, 5> table{{
+        {value_names::exclamation, MB_ICONEXCLAMATION},
+        {value_names::warning, MB_ICONWARNING},
+        {value_names::information, MB_ICONINFORMATION},
+        {value_names::question, MB_ICONQUESTION},
+        {value_names::error, MB_ICONERROR},
+    }};
+    return lookUp(value, table, MB_ICONQUESTION);
+}
+
+int32_t parseDefaultButton(std::u16string_view value) {
+    switch (parseDecimal(value)) {
+        case 2: return platform::MB_DEFBUTTON2;
+        case 3: return platform::MB_DEFBUTTON3;
+        default: return platform::MB_DEFBUTTON1;
+    }
+}

@@ -1,0 +1,52 @@
+// One option in one token: its name, its unquoted value, and the converters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace option_names {
+constexpr std::u16string_view buttonType = u"-buttonType=";
+constexpr std::u16string_view defaultButton = u"-defaultButton=";
+constexpr std::u16string_view icon = u"-icon=";
+constexpr std::u16string_view text = u"-text=";
+constexpr std::u16string_view newline = u"-newline=";
+constexpr std::u16string_view caption = u"-caption=";
+constexpr std::u16string_view timeout = u"-timeout=";
+constexpr std::u16string_view command1 = u"-command1=";
+constexpr std::u16string_view command2 = u"-command2=";
+constexpr std::u16string_view paramFile = u"-paramFile=";
+}  // namespace option_names
+
+namespace value_names {
+constexpr std::u16string_view ok = u"OK";
+constexpr std::u16string_view okCancel = u"OKCANCEL";
+constexpr std::u16string_view yesNo = u"YESNO";
+constexpr std::u16string_view yesNoCancel = u"YESNOCANCEL";
+constexpr std::u16string_view exclamation = u"EXCLAMATION";
+constexpr std::u16string_view warning = u"WARNING";
+constexpr std::u16string_view information = u"INFORMATION";
+constexpr std::u16string_view question = u"QUESTION";
+constexpr std::u16string_view error = u"ERROR";
+}  // namespace value_names
+
+// The first `count` characters of both equal, letter case ignored; a text
+// shorter than `count` does not match.
+bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count);
+bool equalsNoCase(std::u16string_view a, std::u16string_view b);
+
+// True when `token` begins with `optionName`; `value` is then the rest,
+// unquoted: an opening double quote or apostrophe is dropped, and so is the
+// last character when it is the same quote standing after it.
+bool matchOption(std::u16string_view token, std::u16string_view optionName,
+                 std::u16string& value);
+
+// Reads a decimal number as a 32-bit wcstoul does: leading white space, one
+// sign, digits up to the first other character; too large saturates, and a
+// minus sign negates modulo 2^32.
+uint32_t parseDecimal(std::u16string_view value);
+
+int32_t parseButtonType(std::u16string_view value);
+int32_t parseIcon(std::u16string_view value);
+int32_t parseDefaultButton(std::u16string_view value);

@@ -1,0 +1,120 @@
+#include "params/parameter_parser.h"
+
+#include "app/message_reporter.h"
+#include "params/option_grammar.h"
+#include "params/text_file.h"
+#include "platform/module.h"
+
+namespace {
+
+constexpr std::u16string_view paramFileSuffix = u"Param.txt";
+constexpr std::u16string_view readFailedPrefix = u"パラメータファイル(";
+constexpr std::u16string_view readFailedSuffix = u")からのデータ読み込みに失敗しました";
+constexpr std::u16string_view parseFailedSuffix = u")の解析に失敗しました";
+
+// Rooted at the separator, or, where paths are split at backslashes, at a
+// drive letter.
+bool isAbsolutePath(std::u16string_view path) {
+    if (path.empty()) return false;
+    if (path.front() == platform::pathSeparator) return true;
+    return platform::pathSeparator == u'\\' && path.size() >= 2 && path[1] == u':';
+}
+
+std::u16string failureMessage(std::u16string_view path, std::u16string_view suffix) {
+    std::u16string message(readFailedPrefix);
+    message += path;
+    message += suffix;
+    return message;
+}
+
+}  // namespace
+
+std::u16string resolveParameterFilePath(std::u16string_view programPath,
+                                        std::u16string_view value) {
+    const size_t separator = programPath.rfind(platform::pathSeparator);
+    if (value.empty()) {
+        const size_t nameStart = separator == std::u16string_view::npos ? 0 : separator + 1;
+        const size_t dot = programPath.rfind(u'.');
+        const size_t stemEnd =
+            dot != std::u16string_view::npos && dot >= nameStart ? dot : programPath.size();
+        std::u16string path(programPath.substr(0, stemEnd));
+        path += paramFileSuffix;
+        return path;
+    }
+    if (isAbsolutePath(value)) return std::u16string(value);
+    std::u16string path(programPath.substr(0, separator));
+    path += platform::pathSeparator;
+    path += value;
+    return path;
+}
+
+std::u16string programFileName(std::u16string_view path) {
+    const TokenList parts =
+        splitTokens(path, std::u16string_view(&platform::pathSeparator, 1), u"\"");
+    return parts.empty() ? std::u16string() : parts.back();
+}
+
+bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) {
+    Parameters& p = parameters;
+    std::u16string value;
+    auto store = [&](auto& setting, bool& given, auto convert) {
+        if (!overrideGiven && given) return;
+        setting = convert(value);
+        given = true;
+    };
+    auto asText = [](const std::u16string& v) { return v; };
+    using namespace option_names;
+    if (matchOption(token, buttonType, value)) {
+        store(p.buttonType, p.buttonTypeGiven, parseButtonType);
+    } else if (matchOption(token, defaultButton, value)) {
+        store(p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
+    } else if (matchOption(token, icon, value)) {
+        store(p.icon, p.iconGiven, parseIcon);
+    } else if (matchOption(token, text, value)) {
+        store(p.text, p.textGiven, asText);
+    } else if (matchOption(token, newline, value)) {
+        store(p.newline, p.newlineGiven, asText);
+    } else if (matchOption(token, caption, value)) {
+        store(p.caption, p.captionGiven, asText);
+    } else if (matchOption(token, timeout, value)) {
+        store(p.timeout, p.timeoutGiven, parseDecimal);
+    } else if (matchOption(token, command1, value)) {
+        store(p.command1, p.command1Given, asText);
+    } else if (matchOption(token, command2, value)) {
+        store(p.command2, p.command2Given, asText);
+    } else if (matchOption(token, paramFile, value)) {
+        // Only the command line chooses the file; an empty value keeps the default.
+        if (overrideGiven && !value.empty()) {
+            p.paramFile = resolveParameterFilePath(programPath, value);
+        }
+    }
+    return true;
+}
+
+bool ParameterParser::parseParameters(std::u16string_view path, const TokenList& tokens) {
+    programPath = path;
+    parameters.paramFile = resolveParameterFilePath(programPath, u"");
+    for (const std::u16string& token : tokens) applyToken(token, true);
+    if (!loadParameterFile()) {
+        reportParameterError(failureMessage(parameters.paramFile, parseFailedSuffix));
+        return false;
+    }
+    return true;
+}
+
+bool ParameterParser::loadParameterFile() {
+    std::u16string fileText;
+    if (!readTextFile(parameters.paramFile, 1, 0, fileText)) {
+        reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+        return false;
+    }
+    for (const std::u16string& line : splitTokens(fileText, u"\n", u"\"")) {
+        applyToken(line, false);
+    }
+    return true;
+}
+
+void ParameterParser::reportParameterError(const std::u16string& message) const {
+    MessageReporter reporter(nullptr, true);
+    reporter.show(message, programFileName(programPath), platform::MB_OK);
+}

@@ -1,0 +1,35 @@
+// Fills the parameter record from the command line and the parameter file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "params/parameters.h"
+#include "params/token_splitter.h"
+
+// The default parameter file for an empty `value`: the program's path without
+// the extension of its file name, then "Param.txt". Otherwise `value` itself
+// when it is an absolute path, or `value` in the program's folder.
+std::u16string resolveParameterFilePath(std::u16string_view programPath,
+                                        std::u16string_view value);
+
+// The last part of a path.
+std::u16string programFileName(std::u16string_view path);
+
+class ParameterParser {
+public:
+    // Applies one token: a setting that is given already keeps its value
+    // unless `overrideGiven`. True for every token.
+    bool applyToken(std::u16string_view token, bool overrideGiven);
+
+    // Applies the command line's tokens over the defaults, then the parameter
+    // file's lines under them. False, after both messages, when the file
+    // cannot be read.
+    bool parseParameters(std::u16string_view path, const TokenList& tokens);
+
+    bool loadParameterFile();
+    void reportParameterError(const std::u16string& message) const;
+
+    std::u16string programPath;
+    Parameters parameters;
+};

@@ -1,0 +1,15 @@
+// Cuts a text into tokens at delimiters, keeping quoted stretches whole.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Ordered, non-empty tokens; each begins with a character that is no delimiter.
+using TokenList = std::vector<std::u16string>;
+
+// A quoted stretch runs from a quote character to the next occurrence of the
+// same character; delimiters inside it, and the quotes themselves, stay in
+// the token. An unclosed quote makes the rest of the input the last token.
+TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
+                      std::u16string_view quotes);

@@ -1,0 +1,82 @@
+// A scriptable stand-in for the system library, for the tests: it records
+// every call, answers message boxes from a script or when the test says so,
+// and lets a test decide when sleeps end and which thread creations fail.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::fake {
+
+enum class CallKind {
+    moduleFileName,
+    createThread,
+    messageBox,
+    sleep,
+    wait,
+    closeHandle,
+    fileAttributes,
+    shortcutTarget,
+    shellExecute,
+};
+
+struct Call {
+    CallKind kind;
+    // messageBox
+    HWND owner = nullptr;
+    std::u16string text{};  // also the path of fileAttributes and shortcutTarget
+    std::u16string caption{};
+    UINT style = 0;
+    // shellExecute
+    DWORD cbSize = 0;
+    std::u16string file{};
+    std::u16string parameters{};
+    bool parametersNull = false;
+    bool otherFieldsZero = false;
+    // sleep: the milliseconds; wait: the count and the time limit
+    DWORD milliseconds = 0;
+    DWORD count = 0;
+    BOOL waitAll = 0;
+    // wait and closeHandle
+    std::vector<HANDLE> handles{};
+};
+
+// Ends every open box (answer 0) and every sleep, now and from now on.
+void endBlockedCalls();
+// endBlockedCalls(), then joins every thread the fake started and clears the
+// script and the record. A test's run must have returned before.
+void reset();
+
+std::vector<Call> calls();
+std::vector<Call> callsOf(CallKind kind);
+std::vector<CallKind> callKinds();
+
+void setModulePath(const std::u16string& path);
+
+// Answers for the next boxes, in the order they open; a box opened after the
+// script has run out stays open until answerOpenBox().
+void scriptBoxAnswers(const std::vector<int>& answers);
+// Waits, at most five seconds, until `count` boxes are open at once.
+bool waitForOpenBoxes(size_t count);
+// Answers the box that opened first of those still open; false if none is.
+bool answerOpenBox(int answer);
+size_t openBoxCount();
+
+// Creation number `index` (counted from 0) fails with `errorCode`.
+void failCreateThread(size_t index, DWORD errorCode);
+
+// Sleeps block until released; from now on every finite sleep returns, the
+// ones running and the ones to come. INFINITE sleeps never return.
+void releaseSleeps();
+// Waits, at most five seconds, until `count` sleeps have begun.
+bool waitForSleeps(size_t count);
+
+void setFileAttributes(const std::u16string& path, DWORD attributes);
+void setShortcutTarget(const std::u16string& shortcut, const std::u16string& target);
+void setShellResult(BOOL result);
+void setForegroundWindow(HWND window);
+
+}  // namespace platform::fake

@@ -1,0 +1,20 @@
+// Files and the shell.
+#pragma once
+
+#include "platform/types.h"
+
+namespace platform {
+
+// The file's attribute bits, or INVALID_FILE_ATTRIBUTES.
+DWORD GetFileAttributesW(const WCHAR* path);
+
+// Writes the target text of the shortcut file `shortcut` into `target`, at
+// most `size` characters with the terminator; writes nothing when the file
+// is no shortcut.
+BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size);
+
+// Starts or opens `lpFile` with `lpParameters`, without waiting for it.
+// Nonzero when the shell accepted the request.
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* request);
+
+}  // namespace platform
