@@ -37,8 +37,7 @@ bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine) {
     return state.parser.parseParameters(state.modulePath, tokens);
 }
 
-int appMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* commandLine,
-            int) {
+int appMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* commandLine, int) {
     if (!prepareRun(instance, commandLine)) return 0;
     return runPrepared();
 }

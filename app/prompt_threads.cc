@@ -45,8 +45,7 @@ platform::DWORD messageBoxThreadProc(void*) {
     std::u16string text = parameters.text;
     if (!parameters.newline.empty()) text = replaceAll(text, parameters.newline, u"\n");
     const int answer = platform::MessageBoxW(state.ownerWindow, text.c_str(),
-                                             parameters.caption.c_str(),
-                                             promptStyle(parameters));
+                                             parameters.caption.c_str(), promptStyle(parameters));
     state.answerCode = answer;
     return 0;
 }

@@ -18,8 +18,7 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
     return platform::_wcsicmp(std::u16string(a).c_str(), std::u16string(b).c_str()) == 0;
 }
 
-bool matchOption(std::u16string_view token, std::u16string_view optionName,
-                 std::u16string& value) {
+bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value) {
     if (!startsWithNoCase(token, optionName, optionName.size())) return false;
     std::u16string_view rest = token.substr(optionName.size());
     if (!rest.empty() && (rest.front() == u'"' || rest.front() == u'\'')) {

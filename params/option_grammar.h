@@ -39,8 +39,7 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 // True when `token` begins with `optionName`; `value` is then the rest,
 // unquoted: an opening double quote or apostrophe is dropped, and so is the
 // last character when it is the same quote standing after it.
-bool matchOption(std::u16string_view token, std::u16string_view optionName,
-                 std::u16string& value);
+bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value);
 
 // Reads a decimal number as a 32-bit wcstoul does: leading white space, one
 // sign, digits up to the first other character; too large saturates, and a

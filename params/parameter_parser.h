@@ -10,8 +10,7 @@
 // The default parameter file for an empty `value`: the program's path without
 // the extension of its file name, then "Param.txt". Otherwise `value` itself
 // when it is an absolute path, or `value` in the program's folder.
-std::u16string resolveParameterFilePath(std::u16string_view programPath,
-                                        std::u16string_view value);
+std::u16string resolveParameterFilePath(std::u16string_view programPath, std::u16string_view value);
 
 // The last part of a path.
 std::u16string programFileName(std::u16string_view path);

@@ -26,13 +26,16 @@ char32_t nextUtf8(std::string_view bytes, size_t& i) {
     char32_t c;
     uint8_t low = 0x80, high = 0xBF;  // bounds of the first continuation byte
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 1; c = lead & 0x1F;
+        length = 1;
+        c = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 2; c = lead & 0x0F;
+        length = 2;
+        c = lead & 0x0F;
         if (lead == 0xE0) low = 0xA0;
         if (lead == 0xED) high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 3; c = lead & 0x07;
+        length = 3;
+        c = lead & 0x07;
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     } else {
@@ -56,15 +59,15 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<uint8_t>(bytes[i]);
         const auto second = static_cast<uint8_t>(bytes[i + 1]);
-        units.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second
-                                                        : (second << 8) | first));
+        units.push_back(
+            static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
     }
     if (bytes.size() % 2 != 0) units.push_back(replacement);
     // A surrogate without its partner is no character.
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() &&
-            units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             units[i] = replacement;

@@ -236,8 +236,7 @@ DWORD GetLastError() {
 }
 
 // A null handle ends the wait at once, as an invalid handle does on Windows.
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
-                             DWORD milliseconds) {
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
     std::unique_lock lock(state().mutex);
     record({.kind = fake::CallKind::wait,
             .milliseconds = milliseconds,
@@ -271,9 +270,8 @@ void Sleep(DWORD milliseconds) {
     record({.kind = fake::CallKind::sleep, .milliseconds = milliseconds});
     ++s.sleepsBegun;
     s.changed.notify_all();
-    s.changed.wait(lock, [&] {
-        return s.shuttingDown || (s.sleepsReleased && milliseconds != INFINITE);
-    });
+    s.changed.wait(
+        lock, [&] { return s.shuttingDown || (s.sleepsReleased && milliseconds != INFINITE); });
 }
 
 int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {

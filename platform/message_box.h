@@ -8,8 +8,7 @@ namespace platform {
 // Shows a modal box and blocks the calling thread until it is answered.
 // Returns the answer (IDOK, IDCANCEL, IDYES, IDNO), or 0 when the box
 // cannot be shown.
-int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption,
-                UINT style);
+int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style);
 
 // The window in the foreground, or null.
 HWND GetForegroundWindow();

@@ -37,14 +37,14 @@ int compareFolded(const WCHAR* a, const WCHAR* b, size_t count) {
     return 0;
 }
 
-void appendNumber(WCHAR*& out, WCHAR* end, uint32_t magnitude, bool negative,
-                  unsigned base, bool upper, unsigned width, bool zeroPad) {
+void appendNumber(WCHAR*& out, WCHAR* end, uint32_t magnitude, bool negative, unsigned base,
+                  bool upper, unsigned width, bool zeroPad) {
     WCHAR digits[16];
     unsigned count = 0;
     do {
         const unsigned digit = magnitude % base;
-        digits[count++] = static_cast<WCHAR>(digit < 10 ? u'0' + digit
-                                                        : (upper ? u'A' : u'a') + digit - 10);
+        digits[count++] =
+            static_cast<WCHAR>(digit < 10 ? u'0' + digit : (upper ? u'A' : u'a') + digit - 10);
         magnitude /= base;
     } while (magnitude != 0);
     const unsigned length = count + (negative ? 1 : 0);
@@ -78,13 +78,14 @@ int wsprintfW(WCHAR* buffer, const WCHAR* format, ...) {
             case u'd':
             case u'i': {
                 const int value = va_arg(arguments, int);
-                const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
-                                                     : static_cast<uint32_t>(value);
+                const uint32_t magnitude =
+                    value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
                 appendNumber(out, end, magnitude, value < 0, 10, false, width, zeroPad);
                 break;
             }
             case u'u':
-                appendNumber(out, end, va_arg(arguments, unsigned), false, 10, false, width, zeroPad);
+                appendNumber(out, end, va_arg(arguments, unsigned), false, 10, false, width,
+                             zeroPad);
                 break;
             case u'x':
             case u'X':
@@ -96,15 +97,13 @@ int wsprintfW(WCHAR* buffer, const WCHAR* format, ...) {
                     *out++ = *s;
                 }
                 break;
-            case u'c':
-                *out++ = static_cast<WCHAR>(va_arg(arguments, int));
-                break;
-            case u'%':
-                *out++ = u'%';
-                break;
+            case u'c': *out++ = static_cast<WCHAR>(va_arg(arguments, int)); break;
+            case u'%': *out++ = u'%'; break;
             default:  // an unknown conversion is copied as it stands
-                if (*f == 0) --f;
-                else *out++ = *f;
+                if (*f == 0)
+                    --f;
+                else
+                    *out++ = *f;
                 break;
         }
     }

@@ -1,1 +1,215 @@
+// The whole run of the program on the fake platform.
 #include <gtest/gtest.h>
+
+#include "platform/fake.h"
+#include "support/fake_run.h"
+
+namespace {
+
+using platform::fake::Call;
+using platform::fake::CallKind;
+using platform::fake::callKinds;
+using platform::fake::callsOf;
+
+std::vector<std::u16string> startedFiles() {
+    std::vector<std::u16string> files;
+    for (const Call& call : callsOf(CallKind::shellExecute)) files.push_back(call.file);
+    return files;
+}
+
+using RunTest = FakeRun;
+
+TEST_F(RunTest, MissingParameterFileShowsBothMessagesAndEndsTheRun) {
+    platform::fake::setModulePath(u"\\Apps\\Asklet.exe");
+    EXPECT_EQ(
+        runToEnd(u"-text=Hi -command1=\\Windows\\notes.exe", {platform::IDOK, platform::IDOK}), 0);
+
+    const auto boxes = callsOf(CallKind::messageBox);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              u"パラメータファイル(\\Apps\\AskletParam.txt)からのデータ読み込みに失敗しました");
+    EXPECT_EQ(boxes[1].text, u"パラメータファイル(\\Apps\\AskletParam.txt)の解析に失敗しました");
+    for (const Call& box : boxes) {
+        EXPECT_EQ(box.caption, u"Asklet.exe");
+        EXPECT_EQ(box.style, platform::MB_OK);
+        EXPECT_EQ(box.owner, nullptr);
+    }
+    const std::vector<CallKind> expected{CallKind::moduleFileName, CallKind::messageBox,
+                                         CallKind::messageBox};
+    EXPECT_EQ(callKinds(), expected) << "no thread, no prompt, no shell request";
+}
+
+TEST_F(RunTest, ErrorBoxesBelongToTheWindowInTheForeground) {
+    auto* const window = reinterpret_cast<platform::HWND>(0x1234);
+    platform::fake::setForegroundWindow(window);
+    platform::fake::setModulePath(u"\\Apps\\Asklet.exe");
+    runToEnd(u"", {platform::IDOK, platform::IDOK});
+    for (const Call& box : callsOf(CallKind::messageBox)) EXPECT_EQ(box.owner, window);
+}
+
+TEST_F(RunTest, ChosenParameterFileIsRequiredAndNamedInBothMessages) {
+    writeParameterFile("");
+    runToEnd(u"-paramFile=\\Data\\missing.txt", {platform::IDOK, platform::IDOK});
+    const auto boxes = callsOf(CallKind::messageBox);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find(u"(\\Data\\missing.txt)"), std::u16string::npos);
+    EXPECT_NE(boxes[1].text.find(u"(\\Data\\missing.txt)"), std::u16string::npos);
+    EXPECT_TRUE(callsOf(CallKind::shellExecute).empty());
+}
+
+TEST_F(RunTest, PromptShowsTheParametersOnTopWithoutOwner) {
+    writeParameterFile("-caption=From file\n-text=Line one\\nLine two\n");
+    runToEnd(u"-buttonType=YESNOCANCEL -defaultButton=2 -icon=WARNING", {platform::IDCANCEL});
+    const auto boxes = callsOf(CallKind::messageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].text, u"Line one\nLine two");
+    EXPECT_EQ(boxes[0].caption, u"From file");
+    EXPECT_EQ(boxes[0].style, platform::MB_YESNOCANCEL | platform::MB_DEFBUTTON2 |
+                                  platform::MB_ICONWARNING | platform::MB_TOPMOST);
+}
+
+TEST_F(RunTest, DefaultsGiveTheJapanesePromptAndAFiveSecondTimeout) {
+    writeParameterFile("");
+    runToEnd(u"", {platform::IDOK});
+    const auto boxes = callsOf(CallKind::messageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"よろしいですか？");
+    EXPECT_EQ(boxes[0].caption, u"Asklet");
+    EXPECT_EQ(boxes[0].style, platform::MB_OK | platform::MB_ICONQUESTION | platform::MB_TOPMOST);
+    ASSERT_TRUE(platform::fake::waitForSleeps(1));
+    EXPECT_EQ(callsOf(CallKind::sleep).at(0).milliseconds, 5000u);
+}
+
+struct AnswerCase {
+    const char* name;
+    int answer;
+    std::vector<std::u16string> started;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AnswerTest : public FakeRun, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerTest, AnswerSelectsItsCommand) {
+    writeParameterFile("-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n");
+    EXPECT_EQ(runToEnd(u"-buttonType=YESNOCANCEL", {GetParam().answer}), 0);
+    EXPECT_EQ(startedFiles(), GetParam().started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnswer, AnswerTest,
+    ::testing::Values(AnswerCase{"Ok", platform::IDOK, {u"\\Windows\\one.exe"}},
+                      AnswerCase{"Yes", platform::IDYES, {u"\\Windows\\one.exe"}},
+                      AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}},
+                      AnswerCase{"Cancel", platform::IDCANCEL, {}}, AnswerCase{"NotShown", 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, AnswerEndsTheWaitAndBothHandlesAreClosedTimeoutFirst) {
+    writeParameterFile("-command1=\\Windows\\one.exe");
+    runToEnd(u"", {platform::IDOK});
+    const auto creations = callsOf(CallKind::createThread);
+    ASSERT_EQ(creations.size(), 2u);
+    const auto waits = callsOf(CallKind::wait);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].count, 2u);
+    EXPECT_EQ(waits[0].waitAll, 0);
+    EXPECT_EQ(waits[0].milliseconds, platform::INFINITE);
+    const auto closes = callsOf(CallKind::closeHandle);
+    ASSERT_EQ(closes.size(), 2u);
+    EXPECT_EQ(closes[0].handles.at(0), waits[0].handles.at(1)) << "timeout thread first";
+    EXPECT_EQ(closes[1].handles.at(0), waits[0].handles.at(0));
+}
+
+TEST_F(RunTest, TimeoutTakesTheDefaultAnswerWhileThePromptIsStillOpen) {
+    writeParameterFile("-command1=\\Windows\\yes.exe\n-command2=\\Windows\\no.exe\n");
+    start(u"-buttonType=YESNO -defaultButton=2 -timeout=100");
+    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+    ASSERT_TRUE(platform::fake::waitForSleeps(1));
+    EXPECT_EQ(callsOf(CallKind::sleep).at(0).milliseconds, 100u);
+    platform::fake::releaseSleeps();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
+    EXPECT_EQ(platform::fake::openBoxCount(), 1u) << "the prompt stays until the process ends";
+}
+
+TEST_F(RunTest, InfiniteTimeoutLeavesOnlyTheAnswerToEndTheWait) {
+    writeParameterFile("-command1=\\Windows\\one.exe");
+    start(u"-timeout=4294967295");
+    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+    ASSERT_TRUE(platform::fake::waitForSleeps(1));
+    EXPECT_EQ(callsOf(CallKind::sleep).at(0).milliseconds, platform::INFINITE);
+    platform::fake::releaseSleeps();
+    EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    platform::fake::answerOpenBox(platform::IDOK);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
+}
+
+struct ThreadFailureCase {
+    const char* name;
+    std::vector<size_t> failing;  // creation numbers: 0 the prompt, 1 the timeout
+    std::vector<std::u16string> messages;
+};
+
+void PrintTo(const ThreadFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ThreadFailureTest : public FakeRun,
+                          public ::testing::WithParamInterface<ThreadFailureCase> {};
+
+TEST_P(ThreadFailureTest, FailedCreationIsReportedAndTheRunGoesOnWithTheDefaultAnswer) {
+    writeParameterFile("-command1=\\Windows\\one.exe");
+    for (size_t index : GetParam().failing) platform::fake::failCreateThread(index, 8);
+    // The null handle of the failed thread ends the wait at once.
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), 0);
+
+    std::vector<std::u16string> errors;
+    for (const Call& box : callsOf(CallKind::messageBox)) {
+        if (box.style == platform::MB_ICONERROR) {
+            EXPECT_EQ(box.caption, u"");
+            errors.push_back(box.text);
+        }
+    }
+    EXPECT_EQ(errors, GetParam().messages);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
+}
+
+const std::u16string promptFailure =
+    u"CreateThread() messageBoxThreadProc failed: GetLastError()=8(0x00000008)";
+const std::u16string timeoutFailure = u"CreateThread() failed: GetLastError()=8(0x00000008)";
+
+INSTANTIATE_TEST_SUITE_P(Creations, ThreadFailureTest,
+                         ::testing::Values(ThreadFailureCase{"Prompt", {0}, {promptFailure}},
+                                           ThreadFailureCase{"Timeout", {1}, {timeoutFailure}},
+                                           ThreadFailureCase{
+                                               "Both", {0, 1}, {promptFailure, timeoutFailure}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, PromptFailureIsShownBeforeTheTimeoutThreadIsCreated) {
+    writeParameterFile("");
+    platform::fake::failCreateThread(0, 8);
+    runToEnd(u"", {platform::IDOK});
+    const std::vector<CallKind> expected{CallKind::moduleFileName, CallKind::createThread,
+                                         CallKind::messageBox,     CallKind::createThread,
+                                         CallKind::wait,           CallKind::closeHandle,
+                                         CallKind::closeHandle};
+    auto kinds = callKinds();
+    std::erase(kinds, CallKind::sleep);  // the timeout thread may have begun its sleep
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST_F(RunTest, ProgramPathLongerThanTheDevicesBufferIsTakenWhole) {
+    const std::filesystem::path deep =
+        folder / std::string(100, 'd') / std::string(100, 'e') / std::string(100, 'f');
+    std::filesystem::create_directories(deep);
+    platform::fake::setModulePath(deep.u16string() + u"/apps\\Asklet.exe");
+    std::ofstream(deep / "apps\\AskletParam.txt") << "-command1=x.exe\n";
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), 0);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"x.exe"});
+}
+
+}  // namespace

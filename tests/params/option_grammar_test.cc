@@ -1,1 +1,158 @@
+#include "params/option_grammar.h"
+
 #include <gtest/gtest.h>
+
+#include "params/parameter_parser.h"
+#include "platform/types.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(OptionGrammarTest, MatchOptionUnquotesOnlyWhatTheUserQuoted) {
+    struct Case {
+        std::u16string token;
+        bool matches;
+        std::u16string value;
+    };
+    const Case cases[] = {
+        {u"-text=Hello", true, u"Hello"},
+        {u"-TEXT=Hello", true, u"Hello"},
+        {u"-text=", true, u""},
+        {u"-text='a b'", true, u"a b"},
+        {u"-text=\"a b\"", true, u"a b"},
+        {u"-text='abc", true, u"abc"},
+        {u"-text='abc'de", true, u"abc'de"},
+        {u"-text='abc\"", true, u"abc\""},
+        {u"-text=\"abc'", true, u"abc'"},
+        {u"-text='", true, u""},
+        {u"-text=''", true, u""},
+        {u"-text=\"\"", true, u""},
+        {u"-text=a'b'", true, u"a'b'"},
+        {u"-text= 'a' ", true, u" 'a' "},
+        {u"-text=C:\\a\\n", true, u"C:\\a\\n"},
+        {u"-text", false, u"unchanged"},
+        {u"text=Hello", false, u"unchanged"},
+        {u"/text=Hello", false, u"unchanged"},
+        {u"-textual=Hello", false, u"unchanged"},
+        {u" -text=Hello", false, u"unchanged"},
+        {u"-tex", false, u"unchanged"},
+    };
+    for (const auto& c : cases) {
+        std::u16string value = u"unchanged";
+        EXPECT_EQ(matchOption(c.token, option_names::text, value), c.matches)
+            << std::string(c.token.begin(), c.token.end());
+        EXPECT_EQ(value, c.value) << std::string(c.token.begin(), c.token.end());
+    }
+}
+
+TEST(OptionGrammarTest, DecimalReadingFollowsWcstoul) {
+    const std::pair<std::u16string, uint32_t> cases[] = {
+        {u"3000", 3000},
+        {u"0", 0},
+        {u"", 0},
+        {u"abc", 0},
+        {u"  \t42", 42},
+        {u"+7", 7},
+        {u"-1", 4294967295u},
+        {u"-2", 4294967294u},
+        {u"12ab", 12},
+        {u"4294967295", 4294967295u},
+        {u"4294967296", 4294967295u},
+        {u"99999999999999999999", 4294967295u},
+        {u"-99999999999", 4294967295u},
+        {u"- 1", 0},
+        {u"+-1", 0},
+        {u"００１", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(parseDecimal(text), expected) << std::string(text.begin(), text.end());
+    }
+}
+
+TEST(OptionGrammarTest, ConvertersFallBackForUnknownValues) {
+    EXPECT_EQ(parseButtonType(u"OK"), int32_t(MB_OK));
+    EXPECT_EQ(parseButtonType(u"okcancel"), int32_t(MB_OKCANCEL));
+    EXPECT_EQ(parseButtonType(u"YesNo"), int32_t(MB_YESNO));
+    EXPECT_EQ(parseButtonType(u"YESNOCANCEL"), int32_t(MB_YESNOCANCEL));
+    EXPECT_EQ(parseButtonType(u"maybe"), int32_t(MB_OK));
+    EXPECT_EQ(parseButtonType(u"YESNO "), int32_t(MB_OK));
+    EXPECT_EQ(parseButtonType(u""), int32_t(MB_OK));
+
+    EXPECT_EQ(parseIcon(u"exclamation"), int32_t(MB_ICONEXCLAMATION));
+    EXPECT_EQ(parseIcon(u"Warning"), int32_t(MB_ICONWARNING));
+    EXPECT_EQ(parseIcon(u"INFORMATION"), int32_t(MB_ICONINFORMATION));
+    EXPECT_EQ(parseIcon(u"question"), int32_t(MB_ICONQUESTION));
+    EXPECT_EQ(parseIcon(u"error"), int32_t(MB_ICONERROR));
+    EXPECT_EQ(parseIcon(u""), int32_t(MB_ICONQUESTION));
+    EXPECT_EQ(parseIcon(u"none"), int32_t(MB_ICONQUESTION));
+
+    const std::pair<std::u16string, UINT> buttons[] = {
+        {u"1", MB_DEFBUTTON1}, {u"2", MB_DEFBUTTON2},           {u"3", MB_DEFBUTTON3},
+        {u"0", MB_DEFBUTTON1}, {u"4", MB_DEFBUTTON1},           {u"2nd", MB_DEFBUTTON2},
+        {u"", MB_DEFBUTTON1},  {u"-4294967294", MB_DEFBUTTON2},
+    };
+    for (const auto& [value, expected] : buttons) {
+        EXPECT_EQ(parseDefaultButton(value), int32_t(expected));
+    }
+}
+
+TEST(OptionGrammarTest, CaseIsFoldedBeyondAscii) {
+    EXPECT_TRUE(equalsNoCase(u"ÄÖÜ", u"äöü"));
+    EXPECT_TRUE(equalsNoCase(u"ΣΑΣ", u"σασ"));
+    EXPECT_TRUE(equalsNoCase(u"ЖУК", u"жук"));
+    EXPECT_FALSE(equalsNoCase(u"OK", u"OK "));
+    EXPECT_FALSE(equalsNoCase(u"ab", u"a"));
+    EXPECT_TRUE(startsWithNoCase(u"-CAPTION=x", u"-caption=", 9));
+    EXPECT_FALSE(startsWithNoCase(u"-capt", u"-caption=", 9));
+}
+
+TEST(ApplyTokenTest, EachOptionStoresItsConvertedValueAndMark) {
+    ParameterParser parser;
+    for (const char16_t* token :
+         {u"-buttonType=yesno", u"-defaultButton=2", u"-icon=error", u"-text=T", u"-newline=|",
+          u"-caption=C", u"-timeout=abc", u"-command1=one", u"-command2=two"}) {
+        EXPECT_TRUE(parser.applyToken(token, true));
+    }
+    const Parameters& p = parser.parameters;
+    EXPECT_EQ(p.buttonType, int32_t(MB_YESNO));
+    EXPECT_EQ(p.defaultButton, int32_t(MB_DEFBUTTON2));
+    EXPECT_EQ(p.icon, int32_t(MB_ICONERROR));
+    EXPECT_EQ(p.text, u"T");
+    EXPECT_EQ(p.newline, u"|");
+    EXPECT_EQ(p.caption, u"C");
+    EXPECT_EQ(p.timeout, 0u);
+    EXPECT_EQ(p.command1, u"one");
+    EXPECT_EQ(p.command2, u"two");
+    EXPECT_TRUE(p.buttonTypeGiven && p.defaultButtonGiven && p.iconGiven && p.textGiven &&
+                p.newlineGiven && p.captionGiven && p.timeoutGiven && p.command1Given &&
+                p.command2Given);
+}
+
+TEST(ApplyTokenTest, UnknownTokensChangeNothing) {
+    ParameterParser parser;
+    for (const char16_t* token :
+         {u"-text", u"text=Hello", u"/text=Hello", u"-textual=Hello", u"free text", u"-Caption"}) {
+        EXPECT_TRUE(parser.applyToken(token, true));
+    }
+    const Parameters defaults;
+    EXPECT_EQ(parser.parameters.text, defaults.text);
+    EXPECT_EQ(parser.parameters.caption, defaults.caption);
+    EXPECT_FALSE(parser.parameters.textGiven || parser.parameters.captionGiven);
+}
+
+TEST(ApplyTokenTest, GivenSettingKeepsItsValueUnlessOverridden) {
+    ParameterParser parser;
+    parser.applyToken(u"-buttonType=maybe", true);  // the fallback marks it given too
+    parser.applyToken(u"-buttonType=YESNO", false);
+    EXPECT_EQ(parser.parameters.buttonType, int32_t(MB_OK));
+    parser.applyToken(u"-buttonType=YESNO", true);
+    EXPECT_EQ(parser.parameters.buttonType, int32_t(MB_YESNO));
+
+    parser.applyToken(u"-icon=", false);
+    parser.applyToken(u"-icon=error", false);
+    EXPECT_EQ(parser.parameters.icon, int32_t(MB_ICONQUESTION));
+    EXPECT_TRUE(parser.parameters.iconGiven);
+}
+
+}  // namespace

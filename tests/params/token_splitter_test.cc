@@ -1,1 +1,68 @@
+#include "params/token_splitter.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+struct SplitCase {
+    std::u16string input;
+    TokenList expected;
+};
+
+void expectSplits(std::u16string_view delimiters, std::u16string_view quotes,
+                  const std::vector<SplitCase>& cases) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitTokens(c.input, delimiters, quotes), c.expected)
+            << "input: " << std::string(c.input.begin(), c.input.end());
+    }
+}
+
+TEST(TokenSplitterTest, CommandLineSplitsAtBlanksKeepingQuotedStretches) {
+    expectSplits(u" ", u"\"'",
+                 {
+                     {u"", {}},
+                     {u"    ", {}},
+                     {u"  a   b ", {u"a", u"b"}},
+                     {u"-text='a b' -icon=ERROR", {u"-text='a b'", u"-icon=ERROR"}},
+                     {u"-text=\"a b\" x", {u"-text=\"a b\"", u"x"}},
+                     {u"x'a b'y z", {u"x'a b'y", u"z"}},
+                     {u"'a b''c d' e", {u"'a b''c d'", u"e"}},
+                     {u"a'' b", {u"a''", u"b"}},
+                     {u"'a \"b' c", {u"'a \"b'", u"c"}},
+                     {u"\"a 'b\" c", {u"\"a 'b\"", u"c"}},
+                     {u"a 'b c  ", {u"a", u"'b c  "}},
+                     {u"a b'", {u"a", u"b'"}},
+                     {u"\t-a\t", {u"\t-a\t"}},
+                 });
+}
+
+TEST(TokenSplitterTest, ParameterFileSplitsAtLineFeedsAndJoinsDoubleQuotedLines) {
+    expectSplits(u"\n", u"\"",
+                 {
+                     {u"\n\n-a=1\n\n\n-b=2\n", {u"-a=1", u"-b=2"}},
+                     {u"-a=1\r\n-b=2\r\n", {u"-a=1\r", u"-b=2\r"}},
+                     {u"   \n-a", {u"   ", u"-a"}},
+                     {u"-text=\"one\ntwo\"\n-b", {u"-text=\"one\ntwo\"", u"-b"}},
+                     {u"-text='one\ntwo'", {u"-text='one", u"two'"}},
+                     {u"free \" text\n-a=1\n-b=2", {u"free \" text\n-a=1\n-b=2"}},
+                 });
+}
+
+TEST(TokenSplitterTest, PathSplitsAtBackslashes) {
+    expectSplits(u"\\", u"\"",
+                 {
+                     {u"\\Windows\\app.exe", {u"Windows", u"app.exe"}},
+                     {u"app.exe", {u"app.exe"}},
+                     {u"\\\\server\\share\\\\a b.exe", {u"server", u"share", u"a b.exe"}},
+                 });
+}
+
+TEST(TokenSplitterTest, CharacterInBothSetsActsAsDelimiter) {
+    expectSplits(u"|", u"|'",
+                 {
+                     {u"a|b", {u"a", u"b"}},
+                     {u"'a|b'|c", {u"'a|b'", u"c"}},
+                 });
+}
+
+}  // namespace
