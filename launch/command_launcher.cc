@@ -46,8 +46,11 @@ int runCommand(const std::u16string& command) {
 }
 
 int launchFile(const std::u16string& file, const std::u16string& parameters) {
-    if (file.empty()) return 1;
-    const std::u16string trimmed = trimLineEnds(file, lineEnds);
+    // The shell reads the file up to its first NUL: a file that begins with
+    // one would reach it as an empty name.
+    const std::u16string_view shown(file.c_str());
+    if (shown.empty()) return 1;
+    const std::u16string trimmed = trimLineEnds(shown, lineEnds);
     platform::SHELLEXECUTEINFO request{};
     request.cbSize = sizeof(request);
     request.lpFile = trimmed.c_str();

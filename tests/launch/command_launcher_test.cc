@@ -67,6 +67,8 @@ TEST_F(LauncherTest, CommandGrammar) {
         {u"\\My Documents", {{u"fexplore", u"\\My Documents"}}},
         {u"\\My Documents|-x", {{u"fexplore", u"\\My Documents"}}},
         {u"\\My Documents\r\n", {{u"fexplore", u"\\My Documents"}}},
+        {std::u16string(u"\0x.exe|-a", 9), {}},
+        {std::u16string(u"x.exe\r\n\0y", 9), {{u"x.exe", u""}}},
     };
     for (const auto& [command, expected] : cases) {
         EXPECT_EQ(requestsOf(command), expected) << std::string(command.begin(), command.end());
