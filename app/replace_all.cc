@@ -2,11 +2,17 @@
 
 std::u16string replaceAll(std::u16string_view source, std::u16string_view marker,
                           std::u16string_view replacement) {
-    std::u16string result(source);
-    size_t position = 0;
-    while ((position = result.find(marker, position)) != std::u16string::npos) {
-        result.replace(position, marker.size(), replacement);
-        position += replacement.size();
+    // Behind each replacement the result goes on as the source does, so the
+    // search goes on in the source; the result is built once, in order.
+    if (marker.empty()) return std::u16string(source);
+    std::u16string result;
+    size_t copied = 0;
+    for (size_t found = source.find(marker); found != std::u16string_view::npos;
+         found = source.find(marker, copied)) {
+        result.append(source.substr(copied, found - copied));
+        result.append(replacement);
+        copied = found + marker.size();
     }
+    result.append(source.substr(copied));
     return result;
 }

@@ -8,9 +8,8 @@
 
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count) {
     if (text.size() < count || prefix.size() < count) return false;
-    const std::u16string head(text.substr(0, count));
-    const std::u16string wanted(prefix.substr(0, count));
-    return platform::_wcsnicmp(head.c_str(), wanted.c_str(), count) == 0;
+    // Both hold `count` characters, and the comparison reads no further.
+    return platform::_wcsnicmp(text.data(), prefix.data(), count) == 0;
 }
 
 bool equalsNoCase(std::u16string_view a, std::u16string_view b) {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "params/text_decoding.h"
 
@@ -23,7 +23,10 @@ bool readRegularFile(const std::u16string& path, std::string& bytes) {
     if (!std::filesystem::is_regular_file(nativePath, error)) return false;
     std::ifstream file(nativePath, std::ios::binary);
     if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(file.gcount()));
+    }
     return true;
 }
 
@@ -32,9 +35,12 @@ bool readRegularFile(const std::u16string& path, std::string& bytes) {
 bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
                   std::u16string& fileText) {
     if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) return false;
-    std::string bytes;
-    if (!readRegularFile(path, bytes)) return false;
-    const std::u16string text = decodeText(bytes);
+    std::u16string text;
+    {
+        std::string bytes;
+        if (!readRegularFile(path, bytes)) return false;
+        text = decodeText(bytes);
+    }
 
     // Line n starts after the (n-1)th line feed; the selection ends before
     // the line feed that ends `lastLine`.
@@ -55,6 +61,10 @@ bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLin
         }
         if (end == std::u16string::npos) end = text.size();
     }
-    fileText = text.substr(begin, end - begin);
+    if (begin == 0 && end == text.size()) {
+        fileText = std::move(text);  // the whole file, as the parameter file is read
+    } else {
+        fileText = text.substr(begin, end - begin);
+    }
     return true;
 }

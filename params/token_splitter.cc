@@ -2,28 +2,34 @@
 
 TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
                       std::u16string_view quotes) {
+    constexpr size_t none = std::u16string_view::npos;
     TokenList tokens;
     size_t start = input.find_first_not_of(delimiters);
-    if (start == std::u16string_view::npos) return tokens;
-    std::u16string_view remainder = input.substr(start);
-    size_t scan = 0;
+    if (start == none) return tokens;
+    // The first quote and the first delimiter at or after `scan`. Each search
+    // resumes only once the scan has passed its last result, so that the
+    // whole input is read a bounded number of times.
+    size_t scan = start;
+    size_t quote = input.find_first_of(quotes, scan);
+    size_t delimiter = input.find_first_of(delimiters, scan);
     for (;;) {
-        const size_t quote = remainder.find_first_of(quotes, scan);
-        const size_t delimiter = remainder.find_first_of(delimiters, scan);
-        if (delimiter != std::u16string_view::npos && delimiter <= quote) {
-            tokens.emplace_back(remainder.substr(0, delimiter));
-            const size_t next = remainder.find_first_not_of(delimiters, delimiter);
-            if (next == std::u16string_view::npos) return tokens;
-            remainder = remainder.substr(next);
-            scan = 0;
-        } else if (quote != std::u16string_view::npos) {
-            const size_t close = remainder.find(remainder[quote], quote + 1);
-            if (close == std::u16string_view::npos) break;
+        if (quote != none && quote < scan) quote = input.find_first_of(quotes, scan);
+        if (delimiter != none && delimiter < scan) {
+            delimiter = input.find_first_of(delimiters, scan);
+        }
+        if (delimiter != none && delimiter <= quote) {
+            tokens.emplace_back(input.substr(start, delimiter - start));
+            start = input.find_first_not_of(delimiters, delimiter);
+            if (start == none) return tokens;
+            scan = start;
+        } else if (quote != none) {
+            const size_t close = input.find(input[quote], quote + 1);
+            if (close == none) break;
             scan = close + 1;
         } else {
             break;
         }
     }
-    tokens.emplace_back(remainder);
+    tokens.emplace_back(input.substr(start));
     return tokens;
 }

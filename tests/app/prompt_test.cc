@@ -26,6 +26,12 @@ TEST(ReplaceAllTest, ReplacesLeftToRightAndNeverLooksIntoAReplacement) {
     }
 }
 
+TEST(ReplaceAllTest, ManyMarkersAreReplacedInLinearTime) {
+    std::u16string source;
+    for (int i = 0; i < 500000; ++i) source += u"\\n";
+    EXPECT_EQ(replaceAll(source, u"\\n", u"\n"), std::u16string(500000, u'\n'));
+}
+
 using PromptTest = FakeRun;
 
 TEST_F(PromptTest, EmptyMarkerShowsTheTextUnchanged) {

@@ -66,3 +66,18 @@ TEST(TokenSplitterTest, CharacterInBothSetsActsAsDelimiter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each search resumes where the last one ended: a quadratic splitter would
+// not finish this within the test's time limit.
+TEST(TokenSplitterTest, MillionLinesWithoutQuotesSplitInLinearTime) {
+    std::u16string text;
+    for (int i = 0; i < 1000000; ++i) text += u"-text=x\n";
+    EXPECT_EQ(splitTokens(text, u"\n", u"\"").size(), 1000000u);
+    std::u16string quoted;
+    for (int i = 0; i < 200000; ++i) quoted += u"'a''b'";
+    EXPECT_EQ(splitTokens(quoted, u" ", u"\"'").size(), 1u);
+}
+
+}  // namespace

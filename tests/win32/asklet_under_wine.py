@@ -1,0 +1,269 @@
+"""asklet.exe under Wine, driven as a person would: the robot reads and
+answers its message boxes, the recorder stands in for the started programs.
+
+Needs the desktop of wine_session.py (its state file in ASKLET_WINE_STATE)
+and the three programs in ASKLET_EXE, ROBOT_EXE and RECORDER_EXE.
+"""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from wine_session import wine_environment
+
+ROBOT_WAIT_MS = 15000  # for a box to open or close, a window to appear
+RUN_WAIT = 60  # seconds for one run of asklet.exe
+RECORD_WAIT = 15  # seconds for a started program to record itself
+QUIET_WAIT = 2  # seconds after a run in which no program may start
+
+READ_FAILED = "パラメータファイル({})からのデータ読み込みに失敗しました"
+PARSE_FAILED = "パラメータファイル({})の解析に失敗しました"
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Desktop:
+    """The shared Wine desktop and the robot on it."""
+
+    def __init__(self):
+        with open(os.environ["ASKLET_WINE_STATE"]) as source:
+            self.state = json.load(source)
+        self.env = wine_environment(self.state["prefix"], self.state["display"])
+
+    def wine(self, *arguments, cwd=None):
+        return subprocess.Popen(["wine", *arguments], env=self.env, cwd=cwd,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+
+    def robot(self, *arguments):
+        """The robot's exit code and its one line of output, parsed."""
+        robot = self.wine(os.environ["ROBOT_EXE"], *arguments)
+        output, _ = robot.communicate(timeout=ROBOT_WAIT_MS / 1000 + RUN_WAIT)
+        line = output.decode().strip()
+        return robot.returncode, json.loads(line) if line else None
+
+
+class WineTestCase(unittest.TestCase):
+    """A folder of its own for each test, holding the program and the
+    recorder, on the shared desktop."""
+
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    def setUp(self):
+        cases = os.path.join(self.desktop.state["folder"], "cases")
+        os.makedirs(cases, exist_ok=True)
+        self.folder = tempfile.mkdtemp(dir=cases, prefix=self._testMethodName + "-")
+        self.recorder = os.path.join(self.folder, "recorder.exe")
+        shutil.copy(os.environ["RECORDER_EXE"], self.recorder)
+        self.install("asklet.exe")
+
+    def install(self, name, subfolder=""):
+        """Places the program as `name`; later runs start this copy."""
+        folder = os.path.join(self.folder, subfolder)
+        os.makedirs(folder, exist_ok=True)
+        self.program = os.path.join(folder, name)
+        shutil.copy(os.environ["ASKLET_EXE"], self.program)
+
+    def write_parameters(self, *lines, encoding="utf-8", line_end="\n"):
+        """The parameter file beside the program; a "-sig" or "utf-16"
+        encoding writes a byte-order mark."""
+        stem = os.path.splitext(self.program)[0]
+        with open(stem + "Param.txt", "wb") as out:
+            out.write("".join(line + line_end for line in lines).encode(encoding))
+
+    def start(self, options):
+        """Starts the program with `options` as its command line after its
+        quoted path, as a shortcut does; finish() waits for its end."""
+        command_line = f'"{windows_path(self.program)}" {options}'
+        self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
+                                      command_line, cwd=self.folder)
+
+    def finish(self):
+        output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
+        self.assertEqual(b"", output.strip(), "asklet.exe did not end")
+        self.assertEqual(0, self.asklet.returncode, "exit code")
+
+    def box(self):
+        code, box = self.desktop.robot("box", str(ROBOT_WAIT_MS))
+        self.assertEqual(0, code, "no message box opened")
+        return box
+
+    def press(self, label):
+        code, _ = self.desktop.robot("press", label, str(ROBOT_WAIT_MS))
+        self.assertEqual(0, code, f"could not press {label}")
+
+    def prompt(self, options, answer):
+        """Runs the program with `options`, answers its prompt with the
+        button `answer` and gives the prompt as the robot saw it."""
+        self.start(options)
+        box = self.box()
+        self.press(answer)
+        self.finish()
+        return box
+
+    def assert_no_box(self):
+        code, _ = self.desktop.robot("gone", str(ROBOT_WAIT_MS))
+        self.assertEqual(0, code, "a message box stayed open")
+
+    def records(self):
+        path = os.path.splitext(self.recorder)[0] + ".log"
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8") as source:
+            return [json.loads(line) for line in source]
+
+    def take_record(self):
+        """The one record of a started program; the next run starts afresh."""
+        deadline = time.monotonic() + RECORD_WAIT
+        while not self.records() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        records = self.records()
+        if records:
+            os.remove(os.path.splitext(self.recorder)[0] + ".log")
+        self.assertEqual(1, len(records), "the program was not started once")
+        return records[0]
+
+    def assert_nothing_started(self):
+        time.sleep(QUIET_WAIT)
+        self.assertEqual([], self.records())
+
+
+class ParameterFile(WineTestCase):
+    def test_missing_file_gives_both_messages_and_starts_nothing(self):
+        self.start(f"-timeout=0 -command1={windows_path(self.recorder)}")
+        expected = windows_path(os.path.splitext(self.program)[0] + "Param.txt")
+        for message in (READ_FAILED, PARSE_FAILED):
+            box = self.box()
+            self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
+                              "buttons": ["OK"], "default": "OK", "focus": "OK"}, box)
+            self.press("OK")
+        self.finish()
+        self.assert_no_box()
+        self.assert_nothing_started()
+
+    def test_japanese_values_in_each_encoding(self):
+        encodings = [("utf-8", "\n"), ("utf-8-sig", "\r\n"), ("utf-16", "\r\n"),
+                     ("utf-16-be", "\n")]
+        for encoding, line_end in encodings:
+            with self.subTest(encoding=encoding, line_end=repr(line_end)):
+                text = "\ufeff" if encoding == "utf-16-be" else ""  # its byte-order mark
+                self.write_parameters(text + "-caption=確認", "-text=保存しますか？",
+                                      "-buttonType=YESNO", encoding=encoding, line_end=line_end)
+                box = self.prompt("-timeout=-1", "No")
+                self.assertEqual(("確認", "保存しますか？", ["Yes", "No"]),
+                                 (box["caption"], box["text"], box["buttons"]))
+
+    def test_program_in_a_japanese_folder_reads_the_file_named_after_it(self):
+        self.install("確認.exe", "ツール")
+        self.write_parameters("-caption=ツールの確認")
+        self.assertEqual("ツールの確認", self.prompt("-timeout=-1", "OK")["caption"])
+
+    def test_command_line_wins_and_keeps_quoted_blanks(self):
+        self.write_parameters("-caption=from the file", "-text=from the file")
+        box = self.prompt("-timeout=-1 -caption='二つの 単語' \"-text=not an option\"", "OK")
+        self.assertEqual(("二つの 単語", "from the file"), (box["caption"], box["text"]))
+
+
+class Prompt(WineTestCase):
+    def test_default_text_is_japanese(self):
+        self.write_parameters()
+        box = self.prompt("-timeout=-1", "OK")
+        self.assertEqual(("Asklet", "よろしいですか？"), (box["caption"], box["text"]))
+
+    def test_newline_marker_becomes_line_breaks(self):
+        self.write_parameters(r"-text=一行目\n二行目\n\n", r"-caption=a\nb")
+        box = self.prompt("-timeout=-1", "OK")
+        self.assertEqual((r"a\nb", "一行目\n二行目\n\n"), (box["caption"], box["text"]))
+
+    def test_buttons_and_preselected_button_of_each_set(self):
+        cases = [
+            ("OK", 1, ["OK"], "OK"),
+            ("OKCANCEL", 2, ["OK", "Cancel"], "Cancel"),
+            ("YESNOCANCEL", 1, ["Yes", "No", "Cancel"], "Yes"),
+            ("YESNOCANCEL", 3, ["Yes", "No", "Cancel"], "Cancel"),
+            ("YESNO", 2, ["Yes", "No"], "No"),
+        ]
+        self.write_parameters()
+        for button_type, default, buttons, preselected in cases:
+            with self.subTest(button_type=button_type, default=default):
+                box = self.prompt(f"-timeout=-1 -buttonType={button_type} "
+                                  f"-defaultButton={default}", buttons[-1])
+                self.assertEqual((buttons, preselected, preselected),
+                                 (box["buttons"], box["default"], box["focus"]))
+
+
+class Answers(WineTestCase):
+    def test_each_answer_starts_its_command(self):
+        recorder = windows_path(self.recorder)
+        self.write_parameters(f'-command1={recorder}|one "二 三"', f"-command2={recorder}|two")
+        cases = [("YESNOCANCEL", "Yes", 'one "二 三"'), ("YESNOCANCEL", "No", "two"),
+                 ("OKCANCEL", "OK", 'one "二 三"'), ("YESNOCANCEL", "Cancel", None)]
+        for button_type, answer, arguments in cases:
+            with self.subTest(answer=answer):
+                self.start(f"-timeout=-1 -buttonType={button_type}")
+                self.press(answer)
+                self.finish()
+                if arguments is None:
+                    self.assert_nothing_started()
+                else:
+                    # Shown as usual (SW_SHOWNORMAL), not hidden.
+                    self.assertEqual({"arguments": arguments, "show": 1}, self.take_record())
+
+
+class Timeout(WineTestCase):
+    def test_timeout_starts_default_command_and_prompt_vanishes(self):
+        self.write_parameters(f"-command2={windows_path(self.recorder)}|by default",
+                              "-buttonType=YESNO", "-defaultButton=2", "-timeout=3000")
+        began = time.monotonic()
+        self.start("")
+        self.assertEqual("No", self.box()["default"])
+        self.assertEqual("by default", self.take_record()["arguments"])
+        self.finish()
+        self.assertGreaterEqual(time.monotonic() - began, 3.0)
+        self.assert_no_box()
+
+
+class Launch(WineTestCase):
+    def test_folder_opens_in_explorer(self):
+        folder = os.path.join(self.folder, "写真 2024")
+        os.mkdir(folder)
+        self.write_parameters()
+        for command in (f"{windows_path(folder)}|ignored", f"fexplore|{windows_path(folder)}"):
+            with self.subTest(command=command):
+                self.start(f"-timeout=0 -command1='{command}'")
+                self.finish()
+                code, window = self.desktop.robot("window", "写真 2024", str(ROBOT_WAIT_MS))
+                self.assertEqual(0, code, "no Explorer window for the folder")
+                self.assertEqual({"caption": "写真 2024", "class": "ExplorerWClass"}, window)
+
+    def test_text_shortcut_starts_its_target_with_parameters(self):
+        target = f'"{windows_path(self.recorder)}"   -t "a b"'
+        shortcut = os.path.join(self.folder, "記録.lnk")
+        with open(shortcut, "w", encoding="utf-8") as out:
+            out.write(f"{len(target)}#{target}\r\n")
+        self.write_parameters(f"-command1={windows_path(shortcut)}")
+        self.start("-timeout=0")
+        self.finish()
+        self.assertEqual('-t "a b"', self.take_record()["arguments"])
+
+    def test_shell_link_starts_its_target_with_parameters(self):
+        shortcut = windows_path(os.path.join(self.folder, "記録.lnk"))
+        code, _ = self.desktop.robot("link", shortcut, windows_path(self.recorder), '-l "c d"')
+        self.assertEqual(0, code, "could not save the shell link")
+        self.write_parameters(f"-command1={shortcut}")
+        self.start("-timeout=0")
+        self.finish()
+        self.assertEqual('-l "c d"', self.take_record()["arguments"])
+
+
+if __name__ == "__main__":
+    unittest.main()

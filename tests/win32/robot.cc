@@ -1,0 +1,263 @@
+// The tests' hands and eyes on the Windows desktop. Every command waits at
+// most the given milliseconds for what it looks for; the exit code is 0 when
+// it was found or done, 1 when not, 2 for a bad command line.
+//
+//   robot box MS              prints the open message box as one JSON line
+//   robot press LABEL MS      presses the box's button LABEL ("&" left out)
+//                             and waits until the box has closed
+//   robot gone MS             waits until no message box is open
+//   robot window TEXT MS      prints the top-level window whose caption holds
+//                             TEXT as one JSON line, then closes it and waits
+//                             until it has closed
+//   robot run MS COMMANDLINE  starts COMMANDLINE as it stands and waits for
+//                             its end; the exit code is the program's. One
+//                             still running then is ended and reported
+//   robot link FILE TARGET ARGUMENTS   saves a shell link to TARGET
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "json_line.h"
+
+namespace {
+
+constexpr UINT replyLimit = 2000;  // milliseconds for a message to another program
+
+void print(const std::string& line) {
+    DWORD written = 0;
+    const std::string text = line + "\n";
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+}
+
+std::wstring windowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, replyLimit,
+                             &length)) {
+        return {};
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, replyLimit, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+// Tries `done` every 50 milliseconds until it holds or time is up.
+template <class Done>
+bool waitUntil(DWORD milliseconds, Done done) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(50);
+    }
+}
+
+// The window that `find` gives within the time, or null.
+template <class Find>
+HWND waitForWindow(DWORD milliseconds, Find find) {
+    HWND window = nullptr;
+    waitUntil(milliseconds, [&] { return (window = find()) != nullptr; });
+    return window;
+}
+
+template <class Accept>
+HWND findTopLevel(Accept accept) {
+    struct Search {
+        Accept& accept;
+        HWND found = nullptr;
+    } search{accept};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if (!IsWindowVisible(window) || !s.accept(window)) return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND findMessageBox() {
+    return findTopLevel([](HWND window) { return className(window) == L"#32770"; });
+}
+
+struct Button {
+    HWND window;
+    int id;
+    std::wstring label;
+    LONG left;
+};
+
+// The box's visible buttons from left to right, their labels without "&".
+std::vector<Button> buttonsOf(HWND box) {
+    std::vector<Button> buttons;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            if (className(child) != L"Button" || !IsWindowVisible(child)) return TRUE;
+            std::wstring label = windowText(child);
+            std::erase(label, L'&');
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            reinterpret_cast<std::vector<Button>*>(data)->push_back(
+                {child, GetDlgCtrlID(child), label, rect.left});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    std::sort(buttons.begin(), buttons.end(),
+              [](const Button& a, const Button& b) { return a.left < b.left; });
+    return buttons;
+}
+
+// The message box's text: its static control that shows no icon.
+std::wstring boxText(HWND box) {
+    std::wstring text;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            const LONG style = GetWindowLongW(child, GWL_STYLE);
+            if (className(child) != L"Static" || (style & SS_TYPEMASK) == SS_ICON) return TRUE;
+            *reinterpret_cast<std::wstring*>(data) = windowText(child);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+std::wstring labelOf(const std::vector<Button>& buttons, HWND window) {
+    for (const Button& button : buttons) {
+        if (button.window == window) return button.label;
+    }
+    return {};
+}
+
+std::string describeBox(HWND box) {
+    const std::vector<Button> buttons = buttonsOf(box);
+    HWND defaultButton = nullptr;
+    for (const Button& button : buttons) {
+        if ((GetWindowLongW(button.window, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            defaultButton = button.window;
+        }
+    }
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
+
+    std::string line = "{\"caption\": " + jsonString(windowText(box)) +
+                       ", \"text\": " + jsonString(boxText(box)) + ", \"buttons\": [";
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        line += (i ? ", " : "") + jsonString(buttons[i].label);
+    }
+    line += "], \"default\": " + jsonString(labelOf(buttons, defaultButton)) +
+            ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) + "}";
+    return line;
+}
+
+int waitUntilClosed(HWND window, DWORD milliseconds) {
+    return waitUntil(milliseconds, [&] { return !IsWindow(window); }) ? 0 : 1;
+}
+
+int showBox(DWORD milliseconds) {
+    HWND box = waitForWindow(milliseconds, findMessageBox);
+    if (!box) return 1;
+    print(describeBox(box));
+    return 0;
+}
+
+int pressButton(const std::wstring& label, DWORD milliseconds) {
+    HWND box = waitForWindow(milliseconds, findMessageBox);
+    if (!box) return 1;
+    for (const Button& button : buttonsOf(box)) {
+        if (button.label != label) continue;
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button.id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button.window));
+        return waitUntilClosed(box, milliseconds);
+    }
+    return 1;
+}
+
+int waitUntilNoBox(DWORD milliseconds) {
+    return waitUntil(milliseconds, [] { return !findMessageBox(); }) ? 0 : 1;
+}
+
+int showAndCloseWindow(const std::wstring& part, DWORD milliseconds) {
+    HWND window = waitForWindow(milliseconds, [&] {
+        return findTopLevel([&](HWND w) { return windowText(w).find(part) != std::wstring::npos; });
+    });
+    if (!window) return 1;
+    print("{\"caption\": " + jsonString(windowText(window)) +
+          ", \"class\": " + jsonString(className(window)) + "}");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return waitUntilClosed(window, milliseconds);
+}
+
+int runProgram(std::wstring commandLine, DWORD milliseconds) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    DWORD exitCode = 1;
+    if (WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+        print("{\"running\": true}");
+    }
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
+int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arguments) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    IShellLinkW* link = nullptr;
+    IPersistFile* persist = nullptr;
+    bool saved = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IShellLinkW, reinterpret_cast<void**>(&link))) &&
+                 SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->SetArguments(arguments)) &&
+                 SUCCEEDED(link->QueryInterface(IID_IPersistFile,
+                                                reinterpret_cast<void**>(&persist))) &&
+                 SUCCEEDED(persist->Save(file, TRUE));
+    if (persist) persist->Release();
+    if (link) link->Release();
+    CoUninitialize();
+    return saved ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int count, wchar_t** argv) {
+    const std::vector<std::wstring> args(argv, argv + count);
+    auto milliseconds = [](const std::wstring& text) {
+        return static_cast<DWORD>(wcstoul(text.c_str(), nullptr, 10));
+    };
+    const std::wstring command = count > 1 ? args[1] : L"";
+    if (command == L"box" && count == 3) return showBox(milliseconds(args[2]));
+    if (command == L"press" && count == 4) return pressButton(args[2], milliseconds(args[3]));
+    if (command == L"gone" && count == 3) return waitUntilNoBox(milliseconds(args[2]));
+    if (command == L"window" && count == 4) return showAndCloseWindow(args[2], milliseconds(args[3]));
+    if (command == L"run" && count == 4) return runProgram(args[3], milliseconds(args[2]));
+    if (command == L"link" && count == 5) {
+        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str());
+    }
+    print("usage: robot box|press|gone|window|run|link ...");
+    return 2;
+}

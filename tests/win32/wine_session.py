@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Starts and stops the Windows desktop that the Wine tests share: an Xvfb
+display of its own, a fresh Wine prefix in a temporary folder with a Japanese
+font linked into Wine's dialog font, and a wineserver that lives until stop.
+
+    wine_session.py start STATE_FILE
+    wine_session.py stop STATE_FILE
+"""
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def multi_string(*strings):
+    """A REG_MULTI_SZ value as a .reg file writes it."""
+    data = "".join(s + "\0" for s in strings + ("",)).encode("utf-16-le")
+    return "hex(7):" + ",".join(f"{byte:02x}" for byte in data)
+
+
+# Wine's dialog font falls back to a Japanese one, Debian's fonts-noto-cjk,
+# found through fontconfig. Windows run inside a desktop that Wine draws,
+# with their captions, as no window manager runs on the display.
+SETTINGS = f"""Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
+"Tahoma"={multi_string("NotoSansCJK-Regular.ttc,Noto Sans CJK JP")}
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"Default"="1024x768"
+"""
+WINE_SYMBOL_FONT = "/usr/share/wine/fonts/marlett.ttf"  # from fonts-wine
+DISPLAY_WAIT = 20  # seconds until Xvfb reports its display
+BOOT_WAIT = 300  # seconds for wineboot to lay out a fresh prefix
+COMMAND_WAIT = 60  # seconds for any other wine command
+
+
+def wine_environment(prefix, display):
+    env = dict(os.environ)
+    env.update({
+        "WINEPREFIX": prefix,
+        "WINEARCH": "win64",
+        "WINEDEBUG": "-all",
+        # No downloads of Mono or Gecko: the tests need neither.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        "DISPLAY": display,
+        "LC_ALL": "C.UTF-8",
+    })
+    return env
+
+
+def start_xvfb(log):
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+        start_new_session=True)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + DISPLAY_WAIT
+    while not number.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+            xvfb.kill()
+            sys.exit("Xvfb reported no display")
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            sys.exit("Xvfb ended before it reported a display")
+        number += chunk
+    os.close(read_end)
+    return xvfb, ":" + number.decode().strip()
+
+
+def start(state_file):
+    stop(state_file)  # what an interrupted run left behind
+    folder = tempfile.mkdtemp(prefix="asklet-wine-")
+    prefix = os.path.join(folder, "prefix")
+    os.mkdir(prefix)
+    log = open(os.path.join(folder, "session.log"), "ab")
+    xvfb, display = start_xvfb(log)
+    state = {"folder": folder, "prefix": prefix, "display": display, "xvfb": xvfb.pid}
+    with open(state_file, "w") as out:
+        json.dump(state, out)
+    env = wine_environment(prefix, display)
+
+    began = time.monotonic()
+    # Persistent, so that every test finds the desktop's processes running.
+    subprocess.run(["wineserver", "-p"], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                   stderr=log, timeout=COMMAND_WAIT, check=True)
+    subprocess.run(["wine", "wineboot", "-i"], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                   stderr=log, timeout=BOOT_WAIT, check=True)
+    booted = time.monotonic()
+    # Wine's symbol font draws the caption's buttons; Debian ships it apart.
+    os.symlink(WINE_SYMBOL_FONT, os.path.join(prefix, "drive_c", "windows", "Fonts",
+                                              os.path.basename(WINE_SYMBOL_FONT)))
+    settings = os.path.join(folder, "settings.reg")
+    with open(settings, "w", encoding="utf-16") as out:
+        out.write(SETTINGS)
+    subprocess.run(["wine", "regedit", "/S", settings], env=env, stdin=subprocess.DEVNULL,
+                   stdout=log, stderr=log, timeout=COMMAND_WAIT, check=True)
+    # The desktop reads its settings when it starts: start it anew.
+    subprocess.run(["wineserver", "-k"], env=env, timeout=COMMAND_WAIT, check=True)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=COMMAND_WAIT, check=True)
+    subprocess.run(["wineserver", "-p"], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                   stderr=log, timeout=COMMAND_WAIT, check=True)
+    print(f"display {display}, prefix {prefix}: wineboot took {booted - began:.1f} s, "
+          f"the settings {time.monotonic() - booted:.1f} s")
+
+
+def stop(state_file):
+    try:
+        with open(state_file) as source:
+            state = json.load(source)
+    except FileNotFoundError:
+        return
+    env = wine_environment(state["prefix"], state["display"])
+    try:
+        subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=COMMAND_WAIT)
+    except subprocess.TimeoutExpired:
+        pass
+    try:
+        os.killpg(state["xvfb"], signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    shutil.rmtree(state["folder"], ignore_errors=True)
+    os.remove(state_file)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop"):
+        sys.exit(__doc__)
+    (start if sys.argv[1] == "start" else stop)(sys.argv[2])
