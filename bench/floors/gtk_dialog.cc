@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
                                  gtk_image_new_from_icon_name("dialog-question",
                                                               GTK_ICON_SIZE_DIALOG));
     G_GNUC_END_IGNORE_DEPRECATIONS
-    gtk_widget_show_all(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    gtk_widget_show_all(dialog);  // after the default, which thus has the focus
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
     if (response == GTK_RESPONSE_OK && argc > 1) startDetached(argv + 1);
     return 0;
