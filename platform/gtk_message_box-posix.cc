@@ -26,10 +26,18 @@ enum class GtkState { unknown, starting, running, unavailable };
 
 // Hands boxes to the GTK thread and answers back. GLib's own locks are not
 // relied on for this, so that every hand-over is visible to ThreadSanitizer.
-std::mutex mutex;
-std::condition_variable changed;
-GtkState gtkState = GtkState::unknown;
-std::deque<PendingBox*> boxesToOpen;
+// Never destroyed: boxes may still be open while the process exits.
+struct HandOver {
+    std::mutex mutex;
+    std::condition_variable changed;
+    GtkState gtkState = GtkState::unknown;
+    std::deque<PendingBox*> boxesToOpen;
+};
+
+HandOver& handOver() {
+    static HandOver* const instance = new HandOver;
+    return *instance;
+}
 
 bool displayNamed() {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -41,11 +49,12 @@ bool displayNamed() {
 
 void runGtk() {
     const bool opened = gtk_init_check(nullptr, nullptr);
+    HandOver& shared = handOver();
     {
-        std::lock_guard lock(mutex);
-        gtkState = opened ? GtkState::running : GtkState::unavailable;
+        std::lock_guard lock(shared.mutex);
+        shared.gtkState = opened ? GtkState::running : GtkState::unavailable;
     }
-    changed.notify_all();
+    shared.changed.notify_all();
     if (opened) gtk_main();
 }
 
@@ -70,12 +79,13 @@ void onResponse(GtkDialog* dialog, gint response, gpointer data) {
         answer = *layout.closeAnswer;
     }
     gtk_widget_destroy(GTK_WIDGET(dialog));
+    HandOver& shared = handOver();
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(shared.mutex);
         box->answer = answer;
         box->answered = true;
     }
-    changed.notify_all();
+    shared.changed.notify_all();
 }
 
 GtkWidget* messageRow(const BoxContent& content) {
@@ -133,8 +143,9 @@ void openDialog(PendingBox* box) {
 gboolean openWaitingBoxes(gpointer) {
     std::deque<PendingBox*> boxes;
     {
-        std::lock_guard lock(mutex);
-        boxes.swap(boxesToOpen);
+        HandOver& shared = handOver();
+        std::lock_guard lock(shared.mutex);
+        boxes.swap(shared.boxesToOpen);
     }
     for (PendingBox* box : boxes) openDialog(box);
     return G_SOURCE_REMOVE;
@@ -143,27 +154,29 @@ gboolean openWaitingBoxes(gpointer) {
 }  // namespace
 
 bool gtkDisplayAvailable() {
-    std::unique_lock lock(mutex);
-    if (gtkState == GtkState::unknown) {
-        gtkState = GtkState::unavailable;
+    HandOver& shared = handOver();
+    std::unique_lock lock(shared.mutex);
+    if (shared.gtkState == GtkState::unknown) {
+        shared.gtkState = GtkState::unavailable;
         if (displayNamed()) {
             try {
                 std::thread(runGtk).detach();
-                gtkState = GtkState::starting;
+                shared.gtkState = GtkState::starting;
             } catch (const std::system_error&) {
             }
         }
     }
-    changed.wait(lock, [] { return gtkState != GtkState::starting; });
-    return gtkState == GtkState::running;
+    shared.changed.wait(lock, [&] { return shared.gtkState != GtkState::starting; });
+    return shared.gtkState == GtkState::running;
 }
 
 int showGtkMessageBox(const BoxContent& content) {
     PendingBox box{&content};
-    std::unique_lock lock(mutex);
-    boxesToOpen.push_back(&box);
+    HandOver& shared = handOver();
+    std::unique_lock lock(shared.mutex);
+    shared.boxesToOpen.push_back(&box);
     g_idle_add(openWaitingBoxes, nullptr);
-    changed.wait(lock, [&] { return box.answered; });
+    shared.changed.wait(lock, [&] { return box.answered; });
     return box.answer;
 }
 

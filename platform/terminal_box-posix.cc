@@ -41,11 +41,19 @@ struct OpenBox {
     std::optional<int> answer;
 };
 
-// Guards everything below and all drawing.
-std::mutex mutex;
-std::condition_variable changed;
-bool usable = false;
-std::vector<OpenBox*> boxes;  // the last one is on top and gets the keys
+// The boxes on the terminal. The mutex guards them and all drawing. Never
+// destroyed: a box may still be open while the process exits.
+struct Session {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool usable = false;
+    std::vector<OpenBox*> boxes;  // the last one is on top and gets the keys
+};
+
+Session& session() {
+    static Session* const instance = new Session;
+    return *instance;
+}
 
 void writeAll(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -89,18 +97,16 @@ void installSignalHandlers() {
     }
 }
 
-void answerEveryBox(int answer) {
-    for (OpenBox* box : boxes) box->answer = answer;
-    changed.notify_all();
-}
 
 // Gives the keys to the box on top. Bytes typed while no box is open are left
 // to whoever reads the terminal next.
 void readKeys() {
+    Session& shared = session();
+    std::vector<OpenBox*>& boxes = shared.boxes;
     KeyDecoder decoder;
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(shared.mutex);
     for (;;) {
-        changed.wait(lock, [] { return !boxes.empty(); });
+        shared.changed.wait(lock, [&] { return !boxes.empty(); });
         lock.unlock();
         pollfd sources[2] = {{terminal, POLLIN, 0}, {wakeReader[0], POLLIN, 0}};
         const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : -1);
@@ -118,8 +124,9 @@ void readKeys() {
             const ssize_t count = read(terminal, bytes, sizeof bytes);
             if (count <= 0 && !(count < 0 && (errno == EINTR || errno == EAGAIN))) {
                 // The terminal is gone: no box can be answered on it.
-                usable = false;
-                answerEveryBox(0);
+                shared.usable = false;
+                for (OpenBox* box : boxes) box->answer = 0;
+                shared.changed.notify_all();
                 return;
             }
             if (count > 0) keys = decoder.feed({bytes, static_cast<size_t>(count)});
@@ -129,7 +136,7 @@ void readKeys() {
             if (top.answer) break;
             top.answer = applyKey(top.content->layout, top.focus, key);
             writeAll(renderButtonLine(top.content->layout, top.focus));
-            if (top.answer) changed.notify_all();
+            if (top.answer) shared.changed.notify_all();
         }
     }
 }
@@ -148,8 +155,8 @@ void openTerminal() {
     } catch (const std::system_error&) {
         return;
     }
-    std::lock_guard lock(mutex);
-    usable = true;
+    std::lock_guard lock(session().mutex);
+    session().usable = true;
 }
 
 }  // namespace
@@ -157,17 +164,19 @@ void openTerminal() {
 int showTerminalMessageBox(const BoxContent& content) {
     static std::once_flag opened;
     std::call_once(opened, openTerminal);
-    std::unique_lock lock(mutex);
-    if (!usable) return 0;
+    Session& shared = session();
+    std::vector<OpenBox*>& boxes = shared.boxes;
+    std::unique_lock lock(shared.mutex);
+    if (!shared.usable) return 0;
     OpenBox box{&content, content.layout.preselected, std::nullopt};
     boxes.push_back(&box);
     enterBoxMode();
     boxOnScreen = true;
     writeAll(renderBox(content, box.focus));
-    changed.notify_all();
-    changed.wait(lock, [&] { return box.answer.has_value(); });
+    shared.changed.notify_all();
+    shared.changed.wait(lock, [&] { return box.answer.has_value(); });
     boxes.erase(std::find(boxes.begin(), boxes.end(), &box));
-    if (!usable) return 0;
+    if (!shared.usable) return 0;
     writeAll("\n");
     if (boxes.empty()) {
         boxOnScreen = false;

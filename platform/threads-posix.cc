@@ -27,9 +27,17 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 
 thread_local DWORD lastError = 0;
 
-// Guards the `ended` mark of every thread; `threadEnded` is notified at each end.
-std::mutex endMutex;
-std::condition_variable threadEnded;
+// Guards the `ended` mark of every thread and is notified at each end. Never
+// destroyed: detached threads may still end while the process exits.
+struct Ends {
+    std::mutex mutex;
+    std::condition_variable signalled;
+};
+
+Ends& ends() {
+    static Ends* const instance = new Ends;
+    return *instance;
+}
 
 // A thread handle. It is shared by the thread and the handle's holder and is
 // freed when both have let go of it.
@@ -48,10 +56,10 @@ void* runThread(void* object) {
     auto* thread = static_cast<ThreadObject*>(object);
     thread->procedure(thread->parameter);
     {
-        std::lock_guard lock(endMutex);
+        std::lock_guard lock(ends().mutex);
         thread->ended = true;
     }
-    threadEnded.notify_all();
+    ends().signalled.notify_all();
     release(thread);
     return nullptr;
 }
@@ -117,10 +125,10 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
     auto done = [&] {
         return waitAll ? std::all_of(handles, end, ended) : std::any_of(handles, end, ended);
     };
-    std::unique_lock lock(endMutex);
+    std::unique_lock lock(ends().mutex);
     if (milliseconds == INFINITE) {
-        threadEnded.wait(lock, done);
-    } else if (!threadEnded.wait_for(lock, std::chrono::milliseconds(milliseconds), done)) {
+        ends().signalled.wait(lock, done);
+    } else if (!ends().signalled.wait_for(lock, std::chrono::milliseconds(milliseconds), done)) {
         return WAIT_TIMEOUT;
     }
     if (waitAll) return WAIT_OBJECT_0;

@@ -53,6 +53,8 @@ class DialogCase(e2e.Case):
         super().setUp()
         self.env["DISPLAY"] = self.display.name
         self.env["GDK_BACKEND"] = "x11"
+        suppressions = pathlib.Path(__file__).with_name("tsan-gtk.supp")
+        self.env["TSAN_OPTIONS"] += f" suppressions={suppressions}"
         self.stderr = self.dir / "stderr"
 
     def start(self, *arguments):
