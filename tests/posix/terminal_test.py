@@ -145,6 +145,15 @@ class TerminalPromptTest(e2e.Case):
         self.assert_nothing_started()
 
 
+class BundledExampleTest(e2e.Case):
+    def test_the_built_program_shows_the_example_beside_it(self):
+        terminal = Terminal(self, invoke=e2e.ASKLET)
+        terminal.wait_for_text("Asklet demo", "(?) Asklet shows this prompt", "[ Yes ]",
+                               "  Cancel  ")
+        terminal.press("c")
+        terminal.assert_ended_cleanly()
+
+
 class TerminalLaunchTest(e2e.Case):
     def test_folder_command_opens_the_folder_handler(self):
         folder = self.dir / "My Documents"
