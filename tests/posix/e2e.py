@@ -82,9 +82,9 @@ class Case(unittest.TestCase):
         time.sleep(0.5)
         self.assertFalse(self.record.exists(), "a command was started")
 
-    def recorder_command(self, *parameters):
-        """A command text that starts the recorder with these parameters."""
-        return RECORDER + "|" + " ".join(parameters)
+    def command1_recording(self, *parameters):
+        """The option -command1= that starts the recorder with these parameters."""
+        return "-command1=" + RECORDER + "|" + " ".join(parameters)
 
     def assert_no_sanitizer_report(self, stderr_text):
         self.assertNotIn("Sanitizer", stderr_text)

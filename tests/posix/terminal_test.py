@@ -85,8 +85,8 @@ class TerminalPromptTest(e2e.Case):
         # Invoked by name through PATH, the link reads its own parameter file.
         self.write_parameters("-command1=record-args|yes", "-command2=record-args|no")
         terminal = Terminal(self, "-buttonType=YESNO", "-defaultButton=2",
-                            "-text=Continue?", invoke=self.program_name)
-        terminal.wait_for_text("Continue?", "  Yes  ", "[ No ]")
+                            "-text='Continue now?'", invoke=self.program_name)
+        terminal.wait_for_text("(?) Continue now?\n", "  Yes  ", "[ No ]")
         terminal.press("Escape")  # a Yes/No box cannot be closed
         self.assertIsNone(self.recorded(timeout=0.5))
         terminal.press("Enter")
@@ -142,6 +142,16 @@ class TerminalPromptTest(e2e.Case):
         self.assertEqual(terminal.screen().count("\nask\n"), 2)
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
+        self.assert_nothing_started()
+
+
+class WithoutTerminalTest(e2e.Case):
+    def test_no_prompt_can_be_shown_and_nothing_starts(self):
+        self.write_parameters("-timeout=60000", self.command1_recording("ok"))
+        run = subprocess.run([str(self.program)], env=self.env, stdin=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, start_new_session=True, timeout=10)
+        self.assertEqual(run.returncode, 0)
+        self.assert_no_sanitizer_report(run.stderr.decode())
         self.assert_nothing_started()
 
 

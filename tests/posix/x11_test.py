@@ -169,7 +169,7 @@ class ButtonSetTest(DialogCase):
 
 class RunTest(DialogCase):
     def test_timeout_ends_the_run_with_the_default_answer(self):
-        self.write_parameters(f"-command1={e2e.RECORDER}|timed out", "-timeout=1500")
+        self.write_parameters(self.command1_recording("timed out"), "-timeout=1500")
         process = self.start()
         self.window("Asklet")
         self.assert_ended(process)
