@@ -97,7 +97,6 @@ void installSignalHandlers() {
     }
 }
 
-
 // Gives the keys to the box on top. Bytes typed while no box is open are left
 // to whoever reads the terminal next.
 void readKeys() {
