@@ -1,0 +1,38 @@
+// What a message-box style asks for, shared by the GTK and the terminal box.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+enum class BoxIcon { none, error, question, warning, information };
+
+struct BoxButton {
+    const char* label;  // its first letter chooses it
+    int answer;
+};
+
+struct BoxLayout {
+    BoxIcon icon;
+    std::vector<BoxButton> buttons;  // in the platform's order
+    size_t preselected;              // index into `buttons`
+    // The answer of closing the box (Esc, the window's close button); none
+    // when the box cannot be closed, as a Yes/No box.
+    std::optional<int> closeAnswer;
+    bool topmost;
+};
+
+BoxLayout layoutOfStyle(UINT style);
+
+// One box: its text and caption, and its layout.
+struct BoxContent {
+    std::u16string text;
+    std::u16string caption;
+    BoxLayout layout;
+};
+
+}  // namespace platform

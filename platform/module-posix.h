@@ -1,0 +1,25 @@
+// The module instance of a POSIX process: the program's path as invoked.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// What an HINSTANCE points to on POSIX.
+struct ModuleInstance {
+    std::u16string path;
+};
+
+// The absolute path under which the program was invoked: `argv0` looked up on
+// PATH when it holds no slash, taken against the working directory when it is
+// relative, folders resolved but a final symbolic link kept, so that each link
+// to the program is a program of its own. /proc/self/exe when `argv0` names
+// nothing that runs this program.
+std::string invokedProgramPath(const char* argv0);
+
+// The module of the program invoked as `argv0`.
+ModuleInstance moduleOfInvocation(const char* argv0);
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+"""Shared fixture of the end-to-end tests: a program of its own for each case
+(a link to asklet with its parameter file beside it), a recorder for started
+programs, XDG handlers for folders and text files, and bounded waits."""
+
+import os
+import pathlib
+import shutil
+import tempfile
+import time
+import unittest
+
+ASKLET = os.environ["ASKLET"]
+RECORDER = str(pathlib.Path(__file__).with_name("record-args"))
+JAPANESE_DEFAULT_TEXT = "よろしいですか？"
+
+
+def wait_for(condition, timeout=10.0, interval=0.05):
+    """The first true value of condition(), or None after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+class Case(unittest.TestCase):
+    """Each test gets a folder with the program `ask` in it (a link to
+    asklet), and an environment in which started programs are recorded."""
+
+    program_name = "ask"
+
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="asklet-e2e-"))
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        self.program = self.dir / self.program_name
+        self.program.symlink_to(ASKLET)
+        self.record = self.dir / "record"
+        self.env = self._environment()
+
+    def _environment(self):
+        data, config = self.dir / "xdg-data", self.dir / "xdg-config"
+        (data / "applications").mkdir(parents=True)
+        config.mkdir()
+        for name, mime in (("folder", "inode/directory"), ("text", "text/plain")):
+            (data / "applications" / f"asklet-test-{name}.desktop").write_text(
+                "[Desktop Entry]\nType=Application\nName=Asklet test handler\n"
+                f"Exec={RECORDER} {name} %f\nMimeType={mime};\n")
+        (config / "mimeapps.list").write_text(
+            "[Default Applications]\n"
+            "inode/directory=asklet-test-folder.desktop\n"
+            "text/plain=asklet-test-text.desktop\n")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update({
+            "LC_ALL": "C.UTF-8",
+            "ASKLET_RECORD": str(self.record),
+            "XDG_DATA_HOME": str(data),
+            "XDG_CONFIG_HOME": str(config),
+            "GIO_USE_VFS": "local",
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+            "NO_AT_BRIDGE": "1",
+            "TSAN_OPTIONS": "halt_on_error=1 " + os.environ.get("TSAN_OPTIONS", ""),
+        })
+        return env
+
+    def write_parameters(self, *lines):
+        (self.dir / f"{self.program_name}Param.txt").write_text(
+            "".join(line + "\n" for line in lines), encoding="utf-8")
+
+    def recorded(self, timeout=10.0):
+        """The arguments of the started program, or None if none started."""
+        if not wait_for(self.record.exists, timeout):
+            return None
+        return self.record.read_bytes().decode().split("\0")[:-1]
+
+    def assert_recorded(self, expected):
+        self.assertEqual(self.recorded(), expected)
+
+    def assert_nothing_started(self):
+        # Whatever was to start has had the time that a start takes.
+        time.sleep(0.5)
+        self.assertFalse(self.record.exists(), "a command was started")
+
+    def command1_recording(self, *parameters):
+        """The option -command1= that starts the recorder with these parameters."""
+        return "-command1=" + RECORDER + "|" + " ".join(parameters)
+
+    def assert_no_sanitizer_report(self, stderr_text):
+        self.assertNotIn("Sanitizer", stderr_text)
+        self.assertNotIn("runtime error", stderr_text)
