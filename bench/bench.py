@@ -170,14 +170,19 @@ class Bench:
         self.floor_exe = os.path.join(self.tools, "floor-msgbox.exe")
 
     def place_program(self, built, name):
-        """A copy of a built Asklet in the bench's folder, with the parameter
-        file that it requires beside it."""
+        """A built Asklet in the bench's folder with the parameter file that it
+        requires beside it: a link to the POSIX program (each link is a program
+        of its own), a copy of the Windows one."""
         if not built or not os.path.exists(built):
             return None
-        folder = os.path.join(self.work, os.path.splitext(name)[1].lstrip(".") or "posix")
+        windows = name.endswith(".exe")
+        folder = os.path.join(self.work, "win32" if windows else "posix")
         os.makedirs(folder, exist_ok=True)
         program = os.path.join(folder, name)
-        shutil.copy(built, program)
+        if windows:
+            shutil.copy(built, program)
+        else:
+            os.symlink(os.path.abspath(built), program)
         with open(os.path.join(folder, "askletParam.txt"), "w", encoding="utf-8") as f:
             f.write("-caption=Bench\n-text=Proceed?\n-buttonType=OKCANCEL\n-icon=QUESTION\n")
         return program
@@ -324,9 +329,10 @@ def program_sizes(bench):
     for path, strip in ((bench.asklet, "strip"), (bench.asklet_exe, "x86_64-w64-mingw32-strip")):
         if not path:
             continue
+        path = os.path.realpath(path)
         stripped = None
         if shutil.which(strip):
-            target = path + ".stripped"
+            target = os.path.join(bench.work, os.path.basename(path) + ".stripped")
             if subprocess.run([strip, "-o", target, path], capture_output=True).returncode == 0:
                 stripped = os.path.getsize(target)
         sizes.append((os.path.basename(path), os.path.getsize(path), stripped))
@@ -387,6 +393,8 @@ def main():
     parser.add_argument("--tools", required=True, help="the bench's built tools")
     parser.add_argument("--asklet", help="the built POSIX program")
     parser.add_argument("--asklet-exe", help="the built Win32 program")
+    parser.add_argument("--only", help="some groups alone, e.g. gtk,answer "
+                        "(of gtk, terminal, timeout, answer, win32)")
     args = parser.parse_args()
     cpus = sorted(os.sched_getaffinity(0))
     os.sched_setaffinity(0, cpus[-2:])  # the bench and all it starts share two cores
@@ -399,9 +407,15 @@ def main():
         wine = None
         try:
             bench.x_env["DISPLAY"] = xvfb.display
-            if shutil.which("wine") and os.path.exists(bench.floor_exe):
+            wine_wanted = not args.only or "win32" in args.only.split(",")
+            if wine_wanted and shutil.which("wine") and os.path.exists(bench.floor_exe):
                 wine = Wine(os.path.join(bench.tools, "wineprefix"), bench.x_env)
             groups = bench.groups(wine)
+            if args.only:
+                wanted = args.only.split(",")
+                for g in groups:
+                    if g.title.split()[0].lower() not in wanted:
+                        g.rows, g.skipped = [], []
             errors_path = os.path.join(bench.tools, "bench-errors.log")
             with open(errors_path, "w", encoding="utf-8") as errors:
                 for g in groups:
