@@ -38,9 +38,11 @@ target_link_libraries(asklet-desktop PRIVATE PkgConfig::GTK3 Threads::Threads)
 
 add_executable(asklet platform/entry-posix.cc)
 # The C++ runtime linked in, in the module too: only what is used is loaded,
-# which saves about 1 MiB and a third of a millisecond at every start.
+# which saves about 1 MiB and a third of a millisecond at every start. The
+# module keeps its copy to itself, since its symbols join the global scope.
 target_link_options(asklet PRIVATE -static-libstdc++ -static-libgcc)
-target_link_options(asklet-desktop PRIVATE -static-libstdc++ -static-libgcc)
+target_link_options(asklet-desktop PRIVATE -static-libstdc++ -static-libgcc
+                    -Wl,--exclude-libs,ALL)
 target_link_libraries(asklet PRIVATE asklet_core asklet_platform_posix)
 add_dependencies(asklet asklet-desktop)  # the program is never built without it
 install(TARGETS asklet)
