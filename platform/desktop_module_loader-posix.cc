@@ -2,15 +2,17 @@
 #include <stdio.h>
 
 #include "platform/desktop_module-posix.h"
+#include "platform/module-posix.h"
 
 namespace platform {
 
 namespace {
 
-// Where the module lies, relative to the program's own file: installed, and in
-// the build tree.
-constexpr const char* modulePaths[] = {"$ORIGIN/../lib/asklet/asklet-desktop.so",
-                                       "$ORIGIN/asklet-desktop.so"};
+// Where the module lies, relative to the folder of the program's own file
+// (links followed): installed, and in the build tree. The folder is taken
+// here, not from dlopen's $ORIGIN, which names the folder of whoever calls
+// dlopen, a sanitizer's runtime for one.
+constexpr const char* modulePaths[] = {"/../lib/asklet/asklet-desktop.so", "/asklet-desktop.so"};
 
 struct LoadedModule {
     const DesktopModule* module = nullptr;
@@ -19,11 +21,15 @@ struct LoadedModule {
 
 LoadedModule load() {
     LoadedModule loaded;
-    for (const char* path : modulePaths) {
+    const std::string program = runningExecutable();
+    if (program.empty()) loaded.failure = "the program's own file is unknown";
+    for (const char* relative : modulePaths) {
+        if (program.empty()) break;
+        const std::string path = program.substr(0, program.rfind('/')) + relative;
         // Global, as if linked: GTK's own later loads then find its symbols
         // at once, and the process stays about 1 MiB lighter than with a
         // local scope. The module itself exports one symbol only.
-        if (void* library = dlopen(path, RTLD_LAZY | RTLD_GLOBAL)) {
+        if (void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL)) {
             loaded.module =
                 static_cast<const DesktopModule*>(dlsym(library, "askletDesktopModule"));
             if (loaded.module) return loaded;
