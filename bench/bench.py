@@ -240,6 +240,8 @@ class Bench:
                 "--", asklet or "", "-timeout=" + t, self.command1()], tty, float(t)))
         timeout = group("Timeout", [
             (asklet, timeouts, no_asklet),
+            (self.tool("floor-start"), [Row("floor: starts the command at once", mark_args + [
+                "--", self.tool("floor-start"), self.mark, self.fifo], x)], ""),
             ("zenity", [Row("zenity --question --timeout=1; mark", mark_args + [
                 "--then-always", "--"] + zenity + ["--timeout=1", "--then", self.mark, self.fifo],
                 x, 1000.0)], "zenity is not installed"),
