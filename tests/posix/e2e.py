@@ -4,7 +4,9 @@ programs, XDG handlers for folders and text files, and bounded waits."""
 
 import os
 import pathlib
+import shlex
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
@@ -89,3 +91,74 @@ class Case(unittest.TestCase):
     def assert_no_sanitizer_report(self, stderr_text):
         self.assertNotIn("Sanitizer", stderr_text)
         self.assertNotIn("runtime error", stderr_text)
+
+
+RECORDER_FOLDER = str(pathlib.Path(RECORDER).parent)
+
+
+class Terminal:
+    """A tmux pane that runs the program once, with the terminal's settings
+    taken before and after, then stays open to be looked at."""
+
+    def __init__(self, case, *arguments, invoke=None, runner=()):
+        """`runner` words come before the program: a wrapper that runs it."""
+        self.case = case
+        self.socket = str(case.dir / "tmux.sock")
+        self.program = invoke or str(case.program)
+        program = " ".join(shlex.quote(w) for w in (*runner, self.program))
+        words = " ".join(shlex.quote(a) for a in arguments)
+        script = case.dir / "session.sh"
+        script.write_text(
+            f"cd {shlex.quote(str(case.dir))}\n"
+            "trap : INT\n"  # the shell outlives a Ctrl-C that ends the program
+            f"export PATH={shlex.quote(str(case.dir) + ':' + RECORDER_FOLDER)}:\"$PATH\"\n"
+            "stty -g > mode-before\n"
+            f"{program} {words} 2> stderr\n"
+            "echo $? > exit-code\n"
+            "stty -g > mode-after\n"
+            "exec sleep 600\n")
+        self._tmux("new-session", "-d", "-x", "120", "-y", "40", "sh", str(script))
+        case.addCleanup(self._tmux, "kill-server")
+
+    def _tmux(self, *arguments):
+        subprocess.run(["tmux", "-u", "-S", self.socket, "-f", "/dev/null", *arguments],
+                       env=self.case.env, check=True, timeout=10,
+                       stdout=subprocess.PIPE)
+
+    def program_pid(self):
+        """The process id of the running program, or None once it has ended."""
+        wanted = self.program.encode() + b"\0"
+        for entry in pathlib.Path("/proc").iterdir():
+            try:
+                if entry.name.isdigit() and (entry / "cmdline").read_bytes().startswith(wanted):
+                    return int(entry.name)
+            except OSError:
+                pass
+        return None
+
+    def screen(self):
+        result = subprocess.run(
+            ["tmux", "-u", "-S", self.socket, "capture-pane", "-p", "-J"],
+            env=self.case.env, timeout=10, stdout=subprocess.PIPE)
+        return result.stdout.decode()
+
+    def wait_for_text(self, *texts, timeout=10.0):
+        shown = wait_for(lambda: all(t in self.screen() for t in texts), timeout)
+        self.case.assertTrue(shown, f"not on screen: {texts}\n{self.screen()}")
+
+    def press(self, *keys):
+        self._tmux("send-keys", *keys)
+
+    def exit_code(self):
+        path = self.case.dir / "exit-code"
+        self.case.assertTrue(wait_for(lambda: path.exists() and path.read_text()),
+                             "the program did not end\n" + self.screen())
+        return int(path.read_text())
+
+    def assert_ended_cleanly(self, expected_exit_code=0):
+        self.case.assertEqual(self.exit_code(), expected_exit_code)
+        after = self.case.dir / "mode-after"
+        self.case.assertTrue(wait_for(after.exists))
+        self.case.assertEqual(after.read_text(), (self.case.dir / "mode-before").read_text(),
+                              "the terminal's mode was not restored")
+        self.case.assert_no_sanitizer_report((self.case.dir / "stderr").read_text())

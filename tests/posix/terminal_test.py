@@ -1,70 +1,10 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
-import pathlib
-import shlex
 import subprocess
 import unittest
 
 import e2e
-
-RECORDER_FOLDER = str(pathlib.Path(e2e.RECORDER).parent)
-
-
-class Terminal:
-    """A tmux pane that runs the program once, with the terminal's settings
-    taken before and after, then stays open to be looked at."""
-
-    def __init__(self, case, *arguments, invoke=None):
-        self.case = case
-        self.socket = str(case.dir / "tmux.sock")
-        program = shlex.quote(invoke or str(case.program))
-        words = " ".join(shlex.quote(a) for a in arguments)
-        script = case.dir / "session.sh"
-        script.write_text(
-            f"cd {shlex.quote(str(case.dir))}\n"
-            "trap : INT\n"  # the shell outlives a Ctrl-C that ends the program
-            f"export PATH={shlex.quote(str(case.dir) + ':' + RECORDER_FOLDER)}:\"$PATH\"\n"
-            "stty -g > mode-before\n"
-            f"{program} {words} 2> stderr\n"
-            "echo $? > exit-code\n"
-            "stty -g > mode-after\n"
-            "exec sleep 600\n")
-        self._tmux("new-session", "-d", "-x", "120", "-y", "40", "sh", str(script))
-        case.addCleanup(self._tmux, "kill-server")
-
-    def _tmux(self, *arguments):
-        subprocess.run(["tmux", "-u", "-S", self.socket, "-f", "/dev/null", *arguments],
-                       env=self.case.env, check=True, timeout=10,
-                       stdout=subprocess.PIPE)
-
-    def screen(self):
-        result = subprocess.run(
-            ["tmux", "-u", "-S", self.socket, "capture-pane", "-p", "-J"],
-            env=self.case.env, timeout=10, stdout=subprocess.PIPE)
-        return result.stdout.decode()
-
-    def wait_for_text(self, *texts):
-        shown = e2e.wait_for(lambda: all(t in self.screen() for t in texts))
-        self.case.assertTrue(shown, f"not on screen: {texts}\n{self.screen()}")
-
-    def press(self, *keys):
-        self._tmux("send-keys", *keys)
-
-    def exit_code(self):
-        path = self.case.dir / "exit-code"
-        self.case.assertTrue(e2e.wait_for(lambda: path.exists() and path.read_text()),
-                             "the program did not end\n" + self.screen())
-        return int(path.read_text())
-
-    def assert_ended_cleanly(self, expected_exit_code=0):
-        self.case.assertEqual(self.exit_code(), expected_exit_code)
-        after = self.case.dir / "mode-after"
-        self.case.assertTrue(e2e.wait_for(after.exists))
-        self.case.assertEqual(after.read_text(), (self.case.dir / "mode-before").read_text(),
-                              "the terminal's mode was not restored")
-        self.case.assert_no_sanitizer_report((self.case.dir / "stderr").read_text())
-
 
 class TerminalPromptTest(e2e.Case):
     def test_prompt_shows_caption_text_buttons_and_enter_starts_command1(self):
@@ -74,7 +14,7 @@ class TerminalPromptTest(e2e.Case):
             "-buttonType=OKCANCEL",
             "-command1=record-args|a 'b c' d\\ e",
         )
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("Backup", "(?) Copy the files?", "    It takes a minute.",
                                "[ OK ]", "  Cancel  ")
         terminal.press("Enter")
@@ -84,7 +24,7 @@ class TerminalPromptTest(e2e.Case):
     def test_yes_no_with_the_second_preselected_starts_command2(self):
         # Invoked by name through PATH, the link reads its own parameter file.
         self.write_parameters("-command1=record-args|yes", "-command2=record-args|no")
-        terminal = Terminal(self, "-buttonType=YESNO", "-defaultButton=2",
+        terminal = e2e.Terminal(self, "-buttonType=YESNO", "-defaultButton=2",
                             "-text='Continue now?'", invoke=self.program_name)
         terminal.wait_for_text("(?) Continue now?\n", "  Yes  ", "[ No ]")
         terminal.press("Escape")  # a Yes/No box cannot be closed
@@ -95,7 +35,7 @@ class TerminalPromptTest(e2e.Case):
 
     def test_keys_move_the_focus_and_letters_choose(self):
         self.write_parameters("-buttonType=YESNOCANCEL", "-command2=record-args|no")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("[ Yes ]")
         terminal.press("Right")
         terminal.wait_for_text("[ No ]")
@@ -109,7 +49,7 @@ class TerminalPromptTest(e2e.Case):
 
     def test_timeout_starts_the_default_command_while_the_prompt_is_open(self):
         self.write_parameters("-timeout=1500", "-command1=record-args|timed out")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "[ OK ]")
         self.assert_recorded(["timed", "out"])
         terminal.assert_ended_cleanly()
@@ -128,7 +68,7 @@ class TerminalPromptTest(e2e.Case):
 
     def test_escape_closes_an_ok_cancel_box_as_cancel(self):
         self.write_parameters("-buttonType=OKCANCEL", "-command1=record-args|ok")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("[ OK ]")
         terminal.press("Escape")
         terminal.assert_ended_cleanly()
@@ -136,7 +76,7 @@ class TerminalPromptTest(e2e.Case):
 
     def test_interrupt_restores_the_terminal(self):
         self.write_parameters("-timeout=4294967295", "-command1=record-args|ok")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("[ OK ]")
         terminal.press("C-c")
         terminal.assert_ended_cleanly(expected_exit_code=130)
@@ -146,7 +86,7 @@ class TerminalPromptTest(e2e.Case):
         path = f"{self.dir}/askParam.txt"
         read_failed = f"パラメータファイル({path})からのデータ読み込みに失敗しました"
         parse_failed = f"パラメータファイル({path})の解析に失敗しました"
-        terminal = Terminal(self, "-command1=record-args|x", "-timeout=0")
+        terminal = e2e.Terminal(self, "-command1=record-args|x", "-timeout=0")
         terminal.wait_for_text("\nask\n", read_failed, "[ OK ]")
         self.assertNotIn(parse_failed, terminal.screen())
         terminal.press("Enter")
@@ -169,7 +109,7 @@ class WithoutTerminalTest(e2e.Case):
 
 class BundledExampleTest(e2e.Case):
     def test_the_built_program_shows_the_example_beside_it(self):
-        terminal = Terminal(self, invoke=e2e.ASKLET)
+        terminal = e2e.Terminal(self, invoke=e2e.ASKLET)
         terminal.wait_for_text("Asklet demo", "(?) Asklet shows this prompt", "[ Yes ]",
                                "  Cancel  ")
         terminal.press("c")
@@ -181,7 +121,7 @@ class TerminalLaunchTest(e2e.Case):
         folder = self.dir / "My Documents"
         folder.mkdir()
         self.write_parameters(f"-command1={folder}|-ignored")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("[ OK ]")
         terminal.press("o")
         self.assert_recorded(["folder", str(folder)])
@@ -191,7 +131,7 @@ class TerminalLaunchTest(e2e.Case):
         document = self.dir / "notes.txt"
         document.write_text("some notes\n")
         self.write_parameters(f"-command1={document}", "-timeout=0")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         self.assert_recorded(["text", str(document)])
         terminal.assert_ended_cleanly()
 
@@ -199,14 +139,14 @@ class TerminalLaunchTest(e2e.Case):
         target = f'"{e2e.RECORDER}"   -x \'y z\''
         (self.dir / "tool.lnk").write_text(f"{len(target)}#{target}\n")
         self.write_parameters(f"-command1={self.dir}/tool.lnk", "-timeout=0")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         self.assert_recorded(["-x", "y z"])
         terminal.assert_ended_cleanly()
 
     def test_refused_command_tells_which_file_and_why(self):
         missing = f"{self.dir}/no-such-program"
         self.write_parameters(f"-command1={missing}|-x", "-timeout=500")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("\nno-such-program\n", f"“{missing}” could not be started.",
                                "No such file or directory", "[ OK ]")
         terminal.press("Enter")
@@ -214,7 +154,7 @@ class TerminalLaunchTest(e2e.Case):
 
     def test_unbalanced_quote_in_parameters_is_refused(self):
         self.write_parameters("-command1=record-args|'open", "-timeout=500")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("“record-args” could not be started.", "[ OK ]")
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
