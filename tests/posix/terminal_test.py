@@ -1,6 +1,7 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import pathlib
 import subprocess
 import unittest
 
@@ -57,7 +58,7 @@ class TerminalPromptTest(e2e.Case):
     def test_the_terminal_prompt_never_loads_gtk(self):
         # GTK comes in a module that only a display loads: a terminal run stays light.
         self.write_parameters("-buttonType=OKCANCEL")
-        terminal = Terminal(self)
+        terminal = e2e.Terminal(self)
         terminal.wait_for_text("[ OK ]")
         maps = [process / "maps" for process in pathlib.Path("/proc").glob("[0-9]*")
                 if (process / "cmdline").read_bytes().split(b"\0")[0] == bytes(self.program)]
