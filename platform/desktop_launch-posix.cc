@@ -1,17 +1,45 @@
 #include "platform/desktop_launch-posix.h"
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
-#include <unistd.h>
+#include <fcntl.h>
+#include <glib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
 
 #include <vector>
+
+#include "platform/desktop_module-posix.h"
+
+extern char** environ;
 
 namespace platform {
 
 namespace {
 
-void detach(gpointer) {
-    setsid();
+// Starts the program at argv[0] with the arguments argv[1..] (its own name
+// first), detached: a session of its own, input from /dev/null, no descriptor
+// but the standard three, every signal as at a fresh start. posix_spawn does
+// not copy the process as fork does, which costs milliseconds once GTK is in.
+bool spawnDetached(std::vector<char*>& argv, std::string& failure) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child;
+    const int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data() + 1, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) failure = strerror(error);
+    return error == 0;
 }
 
 // Takes the message of `error` into `failure` and frees it.
@@ -38,31 +66,14 @@ bool startProgram(const std::string& path, const std::string& name,
                                   const_cast<gchar*>(name.c_str())};
     for (gchar** word = words; word && *word; ++word) arguments.push_back(*word);
     arguments.push_back(nullptr);
-    const bool started = g_spawn_async(nullptr, arguments.data(), nullptr,
-                                       G_SPAWN_FILE_AND_ARGV_ZERO, detach, nullptr, nullptr,
-                                       &error);
+    const bool started = spawnDetached(arguments, failure);
     g_strfreev(words);
-    return started || fail(error, failure);
+    return started;
 }
 
 bool openWithDefaultApplication(const std::string& path, std::string& failure) {
-    GError* error = nullptr;
-    GFile* file = g_file_new_for_path(path.c_str());
-    GAppInfo* application = g_file_query_default_handler(file, nullptr, &error);
-    gchar* uri = g_file_get_uri(file);
-    g_object_unref(file);
-    bool opened = false;
-    if (application) {
-        GList uris{uri, nullptr, nullptr};
-        opened = G_IS_DESKTOP_APP_INFO(application)
-                     ? g_desktop_app_info_launch_uris_as_manager(
-                           G_DESKTOP_APP_INFO(application), &uris, nullptr, G_SPAWN_SEARCH_PATH,
-                           detach, nullptr, nullptr, nullptr, &error)
-                     : g_app_info_launch_uris(application, &uris, nullptr, &error);
-        g_object_unref(application);
-    }
-    g_free(uri);
-    return opened || fail(error, failure);
+    const DesktopModule* desktop = desktopModule(failure);
+    return desktop && desktop->openWithDefaultApplication(path, failure);
 }
 
 }  // namespace platform

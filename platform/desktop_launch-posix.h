@@ -1,6 +1,7 @@
-// Starting programs and opening files through GLib and GIO, never through a
-// shell. What is started is detached: a session of its own, input from
-// /dev/null, so it outlives Asklet and leaves the terminal alone.
+// Starting programs through GLib and opening files through the desktop
+// module's GIO, never through a shell. What is started is detached: a session
+// of its own, input from /dev/null, so it outlives Asklet and leaves the
+// terminal alone.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@ namespace platform {
 bool startProgram(const std::string& path, const std::string& name,
                   const std::string& parameters, std::string& failure);
 
-// Opens the file or folder in the desktop's default application for it.
+// Opens the file or folder in the desktop's default application for it; loads
+// the desktop module.
 bool openWithDefaultApplication(const std::string& path, std::string& failure);
 
 }  // namespace platform

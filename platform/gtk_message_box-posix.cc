@@ -1,7 +1,6 @@
 #include "platform/gtk_message_box-posix.h"
 
 #include <gtk/gtk.h>
-#include <stdlib.h>
 
 #include <condition_variable>
 #include <deque>
@@ -37,14 +36,6 @@ struct HandOver {
 HandOver& handOver() {
     static HandOver* const instance = new HandOver;
     return *instance;
-}
-
-bool displayNamed() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = getenv(variable);
-        if (value && *value) return true;
-    }
-    return false;
 }
 
 void runGtk() {
@@ -158,12 +149,10 @@ bool gtkDisplayAvailable() {
     std::unique_lock lock(shared.mutex);
     if (shared.gtkState == GtkState::unknown) {
         shared.gtkState = GtkState::unavailable;
-        if (displayNamed()) {
-            try {
-                std::thread(runGtk).detach();
-                shared.gtkState = GtkState::starting;
-            } catch (const std::system_error&) {
-            }
+        try {
+            std::thread(runGtk).detach();
+            shared.gtkState = GtkState::starting;
+        } catch (const std::system_error&) {
         }
     }
     shared.changed.wait(lock, [&] { return shared.gtkState != GtkState::starting; });

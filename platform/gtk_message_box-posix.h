@@ -7,7 +7,7 @@
 namespace platform {
 
 // Whether GTK can open the display that DISPLAY or WAYLAND_DISPLAY names;
-// decided at the first call.
+// decided at the first call, which may start GTK.
 bool gtkDisplayAvailable();
 
 // Shows the box and waits for its answer. Needs gtkDisplayAvailable().

@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* selfExecutable = "/proc/self/exe";
 
-std::string runningExecutable() {
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = readlink(selfExecutable, path.data(), path.size());
-    path.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return path;
-}
-
 bool isExecutableFile(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -69,6 +62,13 @@ std::string withResolvedFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string runningExecutable() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink(selfExecutable, path.data(), path.size());
+    path.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return path;
+}
 
 std::string invokedProgramPath(const char* argv0) {
     const std::string_view invoked = argv0 ? argv0 : "";

@@ -19,6 +19,10 @@ struct ModuleInstance {
 // nothing that runs this program.
 std::string invokedProgramPath(const char* argv0);
 
+// The program's own file, links followed (/proc/self/exe); empty when it
+// cannot be read.
+std::string runningExecutable();
+
 // The module of the program invoked as `argv0`.
 ModuleInstance moduleOfInvocation(const char* argv0);
 

@@ -1,6 +1,7 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import pathlib
 import subprocess
 import unittest
 
@@ -52,6 +53,18 @@ class TerminalPromptTest(e2e.Case):
         terminal = e2e.Terminal(self)
         terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "[ OK ]")
         self.assert_recorded(["timed", "out"])
+        terminal.assert_ended_cleanly()
+
+    def test_the_terminal_prompt_never_loads_gtk(self):
+        # GTK comes in a module that only a display loads: a terminal run stays light.
+        self.write_parameters("-buttonType=OKCANCEL")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("[ OK ]")
+        maps = [process / "maps" for process in pathlib.Path("/proc").glob("[0-9]*")
+                if (process / "cmdline").read_bytes().split(b"\0")[0] == bytes(self.program)]
+        self.assertEqual(len(maps), 1)
+        self.assertFalse("libgtk" in maps[0].read_text(), "a terminal run loaded GTK")
+        terminal.press("Escape")
         terminal.assert_ended_cleanly()
 
     def test_escape_closes_an_ok_cancel_box_as_cancel(self):

@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""Runs Asklet and the tools a user would pick instead, interleaved, on an X
+display of its own and on pseudo-terminals, and prints the figures as markdown.
+
+Every time comes from the probe (bench/tools/probe.cc); this script only
+chooses what to run, in which order, and sums the results up.
+"""
+
+import argparse
+import dataclasses
+import os
+import platform
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+FOREVER = "4294967295"  # Asklet's timeout that never passes
+PROBE_LIMIT_S = 60  # bound of one probe run, above the probe's own limits
+
+
+@dataclasses.dataclass
+class Row:
+    name: str
+    probe_args: list  # options of the probe, then "--" and the program
+    env: dict
+    offset_ms: float = 0.0  # subtracted from spawn_to_mark_ms (a timeout)
+
+
+@dataclasses.dataclass
+class Group:
+    """Rows that run interleaved, A, B, A, B, one probe run each per round."""
+
+    title: str
+    rows: list
+    skipped: list = dataclasses.field(default_factory=list)  # (row name, why)
+    results: dict = dataclasses.field(default_factory=dict)  # row name -> [dict or None]
+
+
+@dataclasses.dataclass
+class Figure:
+    title: str
+    group: Group
+    key: str  # what the probe printed
+    unit: str
+    reference: str  # the Asklet row that the peers are compared with
+    scale: float = 1.0
+    only: tuple = ()  # the group's rows that this figure shows; empty: all
+    compare_size: bool = False  # ratios of magnitudes (an overshoot may be early)
+
+    def row_names(self):
+        return [r.name for r in self.group.rows if not self.only or r.name in self.only]
+
+    def values(self, row):
+        offset = next((r.offset_ms for r in self.group.rows if r.name == row), 0.0)
+        out = []
+        for result in self.group.results.get(row, []):
+            if result is None or self.key not in result:
+                out.append(None)
+            else:
+                value = float(result[self.key]) * self.scale
+                out.append(value - offset if self.key == "spawn_to_mark_ms" else value)
+        return out
+
+
+def log(*words):
+    print(*words, file=sys.stderr, flush=True)
+
+
+class Xvfb:
+    """An X server on the first free display, as Xvfb itself chooses it."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        number = os.read(read_end, 32).decode().strip() if ready else ""
+        os.close(read_end)
+        if not number:
+            self.close()
+            raise SystemExit("bench: Xvfb did not start within 20 s")
+        self.display = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(10)
+
+
+class Wine:
+    """A Wine prefix of the bench's own, kept in the build folder between runs,
+    with its server held up for the whole bench so that each run measures the
+    program and not the server's start."""
+
+    def __init__(self, prefix, env):
+        self.env = dict(env, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            log("bench: making the Wine prefix", prefix)
+            self.run(["wineboot", "-i"], 300)
+        self.run(["wineserver", "-w"], 120)
+        self.run(["wineserver", "-p"], 30)
+
+    def run(self, argv, timeout):
+        subprocess.run(argv, env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=timeout, check=False)
+
+    def close(self):
+        self.run(["wineserver", "-k"], 30)
+
+
+def probe(tools, row, errors):
+    """One run of the probe. What the programs write on their standard error
+    goes to the file errors: a pipe would be held open by what they leave
+    running (Wine's desktop process)."""
+    argv = [os.path.join(tools, "probe")] + row.probe_args
+    print("== " + row.name, file=errors, flush=True)
+    try:
+        done = subprocess.run(argv, env=row.env, stdout=subprocess.PIPE, stderr=errors,
+                              stdin=subprocess.DEVNULL, text=True, timeout=PROBE_LIMIT_S)
+    except subprocess.TimeoutExpired:
+        return {"error": "probe ran over %d s" % PROBE_LIMIT_S}
+    result = dict(line.split("=", 1) for line in done.stdout.splitlines() if "=" in line)
+    if done.returncode != 0 and "error" not in result:
+        result["error"] = "probe exit %d" % done.returncode
+    return result
+
+
+def run_group(tools, group, runs, errors):
+    rows = group.rows
+    for row in rows:  # one round that counts for nothing: caches filled
+        probe(tools, row, errors)
+    group.results = {row.name: [] for row in rows}
+    for _ in range(runs):
+        for row in rows:
+            result = probe(tools, row, errors)
+            if "error" in result:
+                log("bench: %s / %s: %s" % (group.title, row.name, result["error"]))
+                result = None
+            group.results[row.name].append(result)
+
+
+class Bench:
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.tools = os.path.abspath(args.tools)
+        self.mark = os.path.join(work, "mark")
+        shutil.copy(os.path.join(self.tools, "mark"), self.mark)
+        self.fifo = os.path.join(work, "mark.fifo")
+        runtime = os.path.join(work, "runtime")
+        os.mkdir(runtime, 0o700)
+        base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # No session bus here: the accessibility bridge would only add warnings.
+        base.update(XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1", GDK_BACKEND="x11",
+                    TERM="xterm", LANG="C.UTF-8")
+        self.tty_env = base
+        self.x_env = dict(base)
+        self.asklet = self.place_program(args.asklet, "asklet")
+        self.asklet_exe = self.place_program(args.asklet_exe, "asklet.exe")
+        self.floor_exe = os.path.join(self.tools, "floor-msgbox.exe")
+
+    def place_program(self, built, name):
+        """A built Asklet in the bench's folder with the parameter file that it
+        requires beside it: a link to the POSIX program (each link is a program
+        of its own), a copy of the Windows one."""
+        if not built or not os.path.exists(built):
+            return None
+        windows = name.endswith(".exe")
+        folder = os.path.join(self.work, "win32" if windows else "posix")
+        os.makedirs(folder, exist_ok=True)
+        program = os.path.join(folder, name)
+        if windows:
+            shutil.copy(built, program)
+        else:
+            os.symlink(os.path.abspath(built), program)
+        with open(os.path.join(folder, "askletParam.txt"), "w", encoding="utf-8") as f:
+            f.write("-caption=Bench\n-text=Proceed?\n-buttonType=OKCANCEL\n-icon=QUESTION\n")
+        return program
+
+    def command1(self):
+        return "-command1=%s|%s" % (self.mark, self.fifo)
+
+    def tool(self, name):
+        return os.path.join(self.tools, name)
+
+    def groups(self, wine):
+        mark_args = ["--mark=" + self.fifo]
+        zenity = ["zenity", "--question", "--title=Bench", "--text=Proceed?"]
+        x, tty = self.x_env, self.tty_env
+        asklet = self.asklet
+
+        def need(program, rows, group_skips, why):
+            if program and (os.path.isabs(program) or shutil.which(program)):
+                return rows
+            group_skips.extend((row.name, why) for row in rows)
+            return []
+
+        def group(title, parts):
+            g = Group(title, [])
+            for program, rows, why in parts:
+                g.rows += need(program, rows, g.skipped, why)
+            return g
+
+        no_asklet = "build/asklet is not built"
+        gtk = group("GTK prompt", [
+            (asklet, [Row("asklet", ["--x11", "--", asklet or "", "-timeout=" + FOREVER], x)],
+             no_asklet),
+            (self.tool("floor-gtk"), [Row("floor: GTK message dialog",
+                                          ["--x11", "--", self.tool("floor-gtk")], x)], ""),
+            ("zenity", [Row("zenity --question", ["--x11", "--"] + zenity, x)],
+             "zenity is not installed"),
+            ("yad", [Row("yad", ["--x11", "--", "yad", "--title=Bench", "--text=Proceed?",
+                                 "--image=dialog-question"], x)], "yad is not installed"),
+            ("xmessage", [Row("xmessage", ["--x11", "--", "xmessage", "-title", "Bench",
+                                           "-buttons", "OK:0,Cancel:1", "Proceed?"], x)],
+             "xmessage is not installed"),
+        ])
+        terminal = group("Terminal prompt", [
+            (asklet, [Row("asklet", ["--pty", "--settle=0", "--", asklet or "",
+                                     "-timeout=" + FOREVER], tty)], no_asklet),
+            (self.tool("floor-tty"), [Row("floor: one line", ["--pty", "--settle=0", "--",
+                                                              self.tool("floor-tty")], tty)], ""),
+        ])
+        timeouts = []
+        for t in ("0", "100", "1000"):
+            timeouts.append(Row("asklet GTK -timeout=" + t, mark_args + [
+                "--", asklet or "", "-timeout=" + t, self.command1()], x, float(t)))
+        for t in ("0", "100", "1000"):
+            timeouts.append(Row("asklet terminal -timeout=" + t, ["--pty", "--no-prompt"] + mark_args + [
+                "--", asklet or "", "-timeout=" + t, self.command1()], tty, float(t)))
+        timeout = group("Timeout", [
+            (asklet, timeouts, no_asklet),
+            (self.tool("floor-start"), [Row("floor: starts the command at once", mark_args + [
+                "--", self.tool("floor-start"), self.mark, self.fifo], x)], ""),
+            ("zenity", [Row("zenity --question --timeout=1; mark", mark_args + [
+                "--then-always", "--"] + zenity + ["--timeout=1", "--then", self.mark, self.fifo],
+                x, 1000.0)], "zenity is not installed"),
+        ])
+        answer = group("Answer", [
+            (asklet, [Row("asklet GTK", ["--x11", "--answer"] + mark_args + [
+                "--", asklet or "", "-timeout=" + FOREVER, self.command1()], x)], no_asklet),
+            (self.tool("floor-gtk"), [Row("floor: GTK message dialog", ["--x11", "--answer"] + mark_args + [
+                "--", self.tool("floor-gtk"), self.mark, self.fifo], x)], ""),
+            ("zenity", [Row("zenity --question && mark", ["--x11", "--answer"] + mark_args + [
+                "--"] + zenity + ["--then", self.mark, self.fifo], x)], "zenity is not installed"),
+            (asklet, [Row("asklet terminal", ["--pty", "--answer"] + mark_args + [
+                "--", asklet or "", "-timeout=" + FOREVER, self.command1()], tty)], no_asklet),
+            (self.tool("floor-tty"), [Row("floor: one line, one key", ["--pty", "--answer"] + mark_args + [
+                "--", self.tool("floor-tty"), self.mark, self.fifo], tty)], ""),
+        ])
+        win32 = Group("Win32 prompt under Wine", [])
+        if wine is None:
+            win32.skipped = [("asklet.exe", "Wine or the MinGW-w64 floor is missing")]
+        else:
+            if self.asklet_exe:
+                win32.rows.append(Row("asklet.exe", ["--x11", "--", "wine", self.asklet_exe,
+                                                     "-timeout=" + FOREVER], wine.env))
+            else:
+                win32.skipped.append(("asklet.exe", "build-win32/asklet.exe is not built"))
+            win32.rows.append(Row("floor: MessageBoxW", ["--x11", "--", "wine", self.floor_exe],
+                                  wine.env))
+        return gtk, terminal, timeout, answer, win32
+
+
+def summary(values):
+    present = [v for v in values if v is not None]
+    if not present:
+        return None
+    return statistics.median(present), min(present), max(present), len(present)
+
+
+def paired(figure, row, combine):
+    a = figure.values(row)
+    b = figure.values(figure.reference)
+    return summary([combine(x, y) if x is not None and y is not None else None
+                    for x, y in zip(a, b)])
+
+
+def number(value):
+    return "%.1f" % value if abs(value) >= 10 else "%.2f" % value
+
+
+def print_tables(figures, runs, skipped, sizes, display):
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+                if line.startswith("model name")), platform.machine())
+    print("Asklet bench: %d runs per row, rows interleaved; %s, %d CPUs, Linux %s, Xvfb %s."
+          % (runs, cpu, len(os.sched_getaffinity(0)), platform.release(), display))
+    print()
+    print("| Figure | Row | Median | Min | Max | Runs | Row ÷ Asklet, pair by pair: median (min–max) |")
+    print("|---|---|---:|---:|---:|---:|---|")
+    for figure in figures:
+        first = True
+        for row in figure.row_names():
+            s = summary(figure.values(row))
+            title = "%s (%s)" % (figure.title, figure.unit) if first else ""
+            first = False
+            if s is None:
+                print("| %s | %s | failed | | | 0 | |" % (title, row))
+                continue
+            ratio = ""
+            if not row.startswith("asklet"):
+                size = abs if figure.compare_size else (lambda v: v)
+                r = paired(figure, row, lambda x, y: size(x) / size(y) if y else float("inf"))
+                ratio = "%.2f (%.2f–%.2f)" % r[:3] if r else "no pairs"
+            print("| %s | %s | %s | %s | %s | %d | %s |" % (
+                title, row, number(s[0]), number(s[1]), number(s[2]), s[3], ratio))
+    for name, why in skipped:
+        print("| | %s | skipped: %s | | | | |" % (name, why))
+    print()
+    if sizes:
+        print("| Program | Size as built | Stripped |")
+        print("|---|---:|---:|")
+        for name, built, stripped in sizes:
+            print("| %s | %s KiB | %s |" % (name, number(built / 1024),
+                                           "%s KiB" % number(stripped / 1024) if stripped else "–"))
+        print()
+
+
+def program_sizes(bench):
+    sizes = []
+    for path, strip in ((bench.asklet, "strip"), (bench.asklet_exe, "x86_64-w64-mingw32-strip")):
+        if not path:
+            continue
+        path = os.path.realpath(path)
+        stripped = None
+        if shutil.which(strip):
+            target = os.path.join(bench.work, os.path.basename(path) + ".stripped")
+            if subprocess.run([strip, "-o", target, path], capture_output=True).returncode == 0:
+                stripped = os.path.getsize(target)
+        sizes.append((os.path.basename(path), os.path.getsize(path), stripped))
+    return sizes
+
+
+def print_targets(figs):
+    """The figures that Asklet is to reach, each from the same runs."""
+    rows = []
+
+    def check(what, measured, reached):
+        rows.append((what, measured, "yes" if reached else "**no**"))
+
+    def ratio(fig, row):
+        return paired(fig, row, lambda a, r: r / a if a else float("inf"))
+
+    gtk_time, gtk_mem = figs["gtk"], figs["gtk_mem"]
+    for peer, limit, label in (("floor: GTK message dialog", 1.1, "GTK floor"),
+                               ("zenity --question", 0.6, "zenity")):
+        r = ratio(gtk_time, peer)
+        if r:
+            check("GTK prompt on screen ≤ %.1f × %s" % (limit, label),
+                  "%.2f × (median of pairs)" % r[0], r[0] <= limit)
+    term = figs["tty"]
+    d = paired(term, "floor: one line", lambda floor, a: a - floor)
+    if d:
+        check("Terminal prompt within 10 ms of its floor", "%s ms later (median of pairs)"
+              % number(d[0]), d[0] <= 10)
+    timeout = figs["timeout"]
+    for row in [r.name for r in timeout.group.rows if r.name.startswith("asklet")]:
+        s = summary(timeout.values(row))
+        if s:
+            check("Overshoot of %s: median ≤ 2 ms, max ≤ 10 ms" % row,
+                  "median %s, max %s ms" % (number(s[0]), number(s[2])), s[0] <= 2 and s[2] <= 10)
+    for fig, row in ((figs["answer"], "asklet GTK"), (figs["answer_tty"], "asklet terminal")):
+        s = summary(fig.values(row))
+        if s:
+            check("Answer to start, %s: median ≤ 5 ms" % row, "%s ms" % number(s[0]), s[0] <= 5)
+    s = summary(figs["tty_mem"].values("asklet"))
+    if s:
+        check("Peak memory of the terminal prompt ≤ 4 MiB", "%s MiB (max %s)"
+              % (number(s[0]), number(s[2])), s[2] <= 4)
+    r = ratio(gtk_mem, "floor: GTK message dialog")
+    if r:
+        check("Peak memory of the GTK prompt ≤ 1.1 × GTK floor", "%.2f × (median of pairs)"
+              % r[0], r[0] <= 1.1)
+    if rows:
+        print("| Target | Measured | Reached |")
+        print("|---|---|---|")
+        for row in rows:
+            print("| %s | %s | %s |" % row)
+        print()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--runs", type=int, default=15, help="runs per row (15)")
+    parser.add_argument("--tools", required=True, help="the bench's built tools")
+    parser.add_argument("--asklet", help="the built POSIX program")
+    parser.add_argument("--asklet-exe", help="the built Win32 program")
+    parser.add_argument("--only", help="some groups alone, e.g. gtk,answer "
+                        "(of gtk, terminal, timeout, answer, win32)")
+    args = parser.parse_args()
+    cpus = sorted(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, cpus[-2:])  # the bench and all it starts share two cores
+
+    with tempfile.TemporaryDirectory(prefix="asklet-bench-") as work:
+        bench = Bench(args, work)
+        if not bench.asklet:
+            log("bench: %s is missing: the Asklet rows are skipped" % args.asklet)
+        xvfb = Xvfb()
+        wine = None
+        try:
+            bench.x_env["DISPLAY"] = xvfb.display
+            wine_wanted = not args.only or "win32" in args.only.split(",")
+            if wine_wanted and shutil.which("wine") and os.path.exists(bench.floor_exe):
+                wine = Wine(os.path.join(bench.tools, "wineprefix"), bench.x_env)
+            groups = bench.groups(wine)
+            if args.only:
+                wanted = args.only.split(",")
+                for g in groups:
+                    if g.title.split()[0].lower() not in wanted:
+                        g.rows, g.skipped = [], []
+            errors_path = os.path.join(bench.tools, "bench-errors.log")
+            with open(errors_path, "w", encoding="utf-8") as errors:
+                for g in groups:
+                    log("bench: %s, %d rows × %d runs" % (g.title, len(g.rows), args.runs))
+                    run_group(bench.tools, g, args.runs, errors)
+            log("bench: what the programs wrote on standard error is in", errors_path)
+        finally:
+            if wine:
+                wine.close()
+            xvfb.close()
+        gtk, terminal, timeout, answer, win32 = groups
+        mib = 1 / 1024
+        figs = {
+            "gtk": Figure("Prompt on screen, GTK", gtk, "spawn_to_map_ms", "ms", "asklet"),
+            "win32": Figure("Prompt on screen, Wine", win32, "spawn_to_map_ms", "ms",
+                            "asklet.exe"),
+            "tty": Figure("Prompt on a terminal", terminal, "spawn_to_output_ms", "ms", "asklet"),
+            "timeout": Figure("Timeout overshoot (spawn to start − T)", timeout,
+                              "spawn_to_mark_ms", "ms", "asklet GTK -timeout=1000",
+                              compare_size=True),
+            "answer": Figure("Answer to start, GTK", answer, "answer_to_mark_ms", "ms",
+                             "asklet GTK", only=("asklet GTK", "floor: GTK message dialog",
+                                                 "zenity --question && mark")),
+            "answer_tty": Figure("Answer to start, terminal", answer, "answer_to_mark_ms", "ms",
+                                 "asklet terminal",
+                                 only=("asklet terminal", "floor: one line, one key")),
+            "gtk_mem": Figure("Peak memory, GTK", gtk, "maxrss_kib", "MiB", "asklet", mib),
+            "win32_mem": Figure("Peak memory, Wine", win32, "maxrss_kib", "MiB", "asklet.exe",
+                                mib),
+            "tty_mem": Figure("Peak memory, terminal", terminal, "maxrss_kib", "MiB", "asklet",
+                              mib),
+        }
+        skipped = [(f"{g.title}: {name}", why) for g in groups for name, why in g.skipped]
+        order = ("gtk", "win32", "tty", "timeout", "answer", "answer_tty", "gtk_mem", "win32_mem",
+                 "tty_mem")
+        print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, skipped,
+                     program_sizes(bench), xvfb.display)
+        print_targets(figs)
+
+
+if __name__ == "__main__":
+    main()

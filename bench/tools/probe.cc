@@ -1,0 +1,246 @@
+// Starts one program and times it: until its first top-level window is mapped
+// (--x11) or its prompt is complete on a pseudo-terminal (--pty; --no-prompt
+// runs it there without waiting for one), until the program it starts runs
+// (--mark), and from the answer (--answer) to that.
+// Prints key=value lines; every wait is bounded by --limit.
+//
+//   probe [options] -- PROGRAM ARGS... [--then PROGRAM ARGS...]
+//
+// --then starts a follow-up program once the first has ended (with status 0
+// unless --then-always), as a shell script would run "a && b" or "a; b".
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "clock.h"
+#include "mark_fifo.h"
+#include "pseudo_terminal.h"
+#include "x_watch.h"
+
+namespace {
+
+using bench::msBetween;
+using bench::nowNs;
+
+struct Options {
+    bool x11 = false;
+    bool pty = false;
+    bool answer = false;
+    bool thenAlways = false;
+    bool noPrompt = false;
+    int quietMs = 300;
+    int settleMs = 300;
+    int limitMs = 15000;
+    std::string markFifo;
+    std::vector<std::string> program;
+    std::vector<std::string> followUp;
+};
+
+[[noreturn]] void usage(const char* problem) {
+    std::fprintf(stderr,
+                 "probe: %s\n"
+                 "usage: probe [--x11] [--pty] [--no-prompt] [--answer] [--mark=FIFO] [--quiet=MS] "
+                 "[--settle=MS] [--limit=MS] [--then-always] -- PROGRAM ARGS... "
+                 "[--then PROGRAM ARGS...]\n",
+                 problem);
+    std::exit(2);
+}
+
+int milliseconds(const char* text) {
+    char* end;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < 0 || value > 600000) usage("bad milliseconds");
+    return static_cast<int>(value);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            const size_t length = std::strlen(name);
+            return arg.compare(0, length, name) == 0 ? argv[i] + length : nullptr;
+        };
+        if (arg == "--x11") options.x11 = true;
+        else if (arg == "--pty") options.pty = true;
+        else if (arg == "--answer") options.answer = true;
+        else if (arg == "--then-always") options.thenAlways = true;
+        else if (arg == "--no-prompt") options.noPrompt = true;
+        else if (const char* v = value("--mark=")) options.markFifo = v;
+        else if (const char* v = value("--quiet=")) options.quietMs = milliseconds(v);
+        else if (const char* v = value("--settle=")) options.settleMs = milliseconds(v);
+        else if (const char* v = value("--limit=")) options.limitMs = milliseconds(v);
+        else usage(("unknown option " + arg).c_str());
+    }
+    std::vector<std::string>* target = &options.program;
+    for (++i; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--then") == 0) target = &options.followUp;
+        else target->push_back(argv[i]);
+    }
+    if (options.program.empty()) usage("no program");
+    if (options.x11 && options.pty) usage("--x11 and --pty exclude each other");
+    if (options.answer && !(options.x11 || options.pty)) usage("--answer needs --x11 or --pty");
+    if (options.answer && options.noPrompt) usage("--answer needs a prompt");
+    return options;
+}
+
+// Everything the probe listens to, served by one poll loop.
+class Watch {
+public:
+    explicit Watch(const Options& options) : options_(options) {
+        if (options.x11) x_ = std::make_unique<bench::XWatch>();
+        if (options.pty) terminal_ = std::make_unique<bench::PseudoTerminal>();
+        if (!options.markFifo.empty()) mark_ = std::make_unique<bench::MarkFifo>(options.markFifo);
+    }
+
+    void start() {
+        startNs_ = nowNs();
+        child_ = std::make_unique<bench::ChildProcess>(
+            options_.program, terminal_ ? terminal_->slavePath() : std::string());
+    }
+
+    // Serves events until done() holds or ms have passed; true when it held.
+    // done() is asked again after each event and at the moment recheckNs()
+    // gives (0: no such moment).
+    template <typename Done, typename Recheck>
+    bool pumpUntil(int ms, Done done, Recheck recheckNs) {
+        const int64_t deadline = nowNs() + int64_t{ms} * 1000000;
+        while (!done()) {
+            const int64_t now = nowNs();
+            if (now >= deadline) return false;
+            const int64_t recheck = recheckNs();
+            const int64_t wake = recheck > now && recheck < deadline ? recheck : deadline;
+            serve(static_cast<int>((wake - now + 999999) / 1000000));
+        }
+        return true;
+    }
+    template <typename Done>
+    bool pumpUntil(int ms, Done done) {
+        return pumpUntil(ms, done, [] { return int64_t{0}; });
+    }
+    void pumpFor(int ms) {
+        pumpUntil(ms, [] { return false; });
+    }
+    // The prompt on the terminal is complete when its output has been quiet
+    // for --quiet.
+    bool pumpUntilPromptComplete() {
+        const int64_t quietNs = int64_t{options_.quietMs} * 1000000;
+        auto completeAt = [&] {
+            const int64_t last = terminal_->lastOutputNs();
+            return last ? last + quietNs : 0;
+        };
+        return pumpUntil(
+            options_.limitMs, [&] { return completeAt() && nowNs() >= completeAt(); }, completeAt);
+    }
+
+    bench::XWatch* x() { return x_.get(); }
+    bench::PseudoTerminal* terminal() { return terminal_.get(); }
+    bench::MarkFifo* mark() { return mark_.get(); }
+    bench::ChildProcess& child() { return *child_; }
+    int64_t startNs() const { return startNs_; }
+
+    void endAll() {
+        child_->end(2000);
+        if (followUp_) followUp_->end(2000);
+    }
+
+private:
+    void serve(int timeoutMs) {
+        if (x_) x_->handleEvents();  // Xlib may hold events already read
+        std::vector<pollfd> fds;
+        if (x_) fds.push_back({x_->fd(), POLLIN, 0});
+        if (terminal_) fds.push_back({terminal_->fd(), POLLIN, 0});
+        if (mark_) fds.push_back({mark_->fd(), POLLIN, 0});
+        if (!child_->reaped()) fds.push_back({child_->exitFd(), POLLIN, 0});
+        if (followUp_ && !followUp_->reaped()) fds.push_back({followUp_->exitFd(), POLLIN, 0});
+        if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
+        if (x_) x_->handleEvents();
+        if (terminal_) terminal_->handleOutput();
+        if (mark_) mark_->handleInput();
+        for (const pollfd& p : fds) {
+            if (!(p.revents & POLLIN)) continue;
+            if (p.fd == child_->exitFd()) childEnded();
+            else if (followUp_ && p.fd == followUp_->exitFd()) followUp_->reap();
+        }
+    }
+
+    void childEnded() {
+        child_->reap();
+        const bool succeeded = WIFEXITED(child_->status()) && WEXITSTATUS(child_->status()) == 0;
+        if (!options_.followUp.empty() && !followUp_ && (succeeded || options_.thenAlways))
+            followUp_ = std::make_unique<bench::ChildProcess>(options_.followUp, std::string());
+    }
+
+    const Options& options_;
+    std::unique_ptr<bench::XWatch> x_;
+    std::unique_ptr<bench::PseudoTerminal> terminal_;
+    std::unique_ptr<bench::MarkFifo> mark_;
+    std::unique_ptr<bench::ChildProcess> child_;
+    std::unique_ptr<bench::ChildProcess> followUp_;
+    int64_t startNs_ = 0;
+};
+
+void printMs(const char* key, int64_t fromNs, int64_t toNs) {
+    std::printf("%s=%.3f\n", key, msBetween(fromNs, toNs));
+}
+
+int run(const Options& options) {
+    Watch watch(options);
+    watch.start();
+
+    const bool prompt = (options.x11 || options.pty) && !options.noPrompt;
+    if (prompt && options.x11) {
+        if (!watch.pumpUntil(options.limitMs, [&] { return watch.x()->mapped(); }))
+            throw std::runtime_error("no top-level window was mapped");
+        printMs("spawn_to_map_ms", watch.startNs(), watch.x()->firstMapNs());
+    } else if (prompt) {
+        if (!watch.pumpUntilPromptComplete())
+            throw std::runtime_error("no prompt on the terminal");
+        printMs("spawn_to_output_ms", watch.startNs(), watch.terminal()->lastOutputNs());
+    }
+
+    int64_t answerNs = 0;
+    if (options.answer) {
+        if (options.x11) watch.x()->focusMapped();
+        watch.pumpFor(options.settleMs);
+        answerNs = options.x11 ? watch.x()->pressReturn() : watch.terminal()->type("\r");
+    } else if (prompt) {
+        watch.pumpFor(options.settleMs);  // the prompt stays up a while, as a user reads it
+    }
+
+    if (watch.mark()) {
+        if (!watch.pumpUntil(options.limitMs, [&] { return watch.mark()->marked(); }))
+            throw std::runtime_error("the started program never ran");
+        printMs("spawn_to_mark_ms", watch.startNs(), watch.mark()->markNs());
+        if (answerNs) printMs("answer_to_mark_ms", answerNs, watch.mark()->markNs());
+    }
+
+    watch.endAll();
+    std::printf("maxrss_kib=%ld\n", watch.child().usage().ru_maxrss);
+    if (std::getenv("PROBE_SHOW_OUTPUT") && watch.terminal())
+        std::fprintf(stderr, "%s", watch.terminal()->output().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    signal(SIGPIPE, SIG_IGN);
+    const Options options = parseOptions(argc, argv);
+    try {
+        return run(options);
+    } catch (const std::exception& e) {
+        std::printf("error=%s\n", e.what());
+        return 1;
+    }
+}
