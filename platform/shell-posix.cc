@@ -1,13 +1,11 @@
 // Files and the shell on POSIX: programs, documents and folders, started
 // through GLib and GIO.
 #include <errno.h>
-#include <fcntl.h>
 #include <glib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -28,27 +26,6 @@ constexpr std::string_view fileBrowser = "fexplore";
 
 std::string nativeText(const WCHAR* text) {
     return text ? encodeUtf8(text) : std::string();
-}
-
-// The bytes of a regular file; false for anything else, so that a FIFO or a
-// device can neither block nor feed the reader without end.
-bool readRegularFile(const std::string& path, std::string& bytes) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0) return false;
-    struct stat status;
-    bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    char chunk[4096];
-    while (read) {
-        const ssize_t count = ::read(file, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            read = count == 0;
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(count));
-    }
-    close(file);
-    return read;
 }
 
 bool isExecutableFile(const struct stat& status, const std::string& path) {
@@ -103,14 +80,7 @@ DWORD GetFileAttributesW(const WCHAR* path) {
 }
 
 BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
-    std::string bytes;
-    if (size <= 0 || !readRegularFile(nativeText(shortcut), bytes)) return false;
-    const std::u16string text = shortcutTargetOfText(bytes);
-    if (text.empty()) return false;
-    const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::copy_n(text.begin(), length, target);
-    target[length] = 0;
-    return true;
+    return writeShortcutTarget(shortcutTargetOfFile(shortcut ? shortcut : u""), target, size);
 }
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {

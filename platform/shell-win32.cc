@@ -3,7 +3,6 @@
 // both shortcut forms here, and a request for "fexplore" goes to Explorer.
 #include "platform/shell.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -35,25 +34,6 @@ public:
 private:
     bool initialized;
 };
-
-// The bytes of a regular file, or nothing when it cannot be read.
-std::string fileBytes(const wchar_t* path) {
-    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= 0x7FFFFFFF) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        ::DWORD read = 0;
-        if (!::ReadFile(file, bytes.data(), static_cast<::DWORD>(bytes.size()), &read, nullptr)) {
-            read = 0;
-        }
-        bytes.resize(read);
-    }
-    ::CloseHandle(file);
-    return bytes;
-}
 
 // A shell link's target as the quoted path followed by its arguments, or
 // nothing when the file is no shell link or names no file.
@@ -104,18 +84,13 @@ DWORD GetFileAttributesW(const WCHAR* path) {
 }
 
 BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
-    if (size <= 0) return false;
-    const auto* path = reinterpret_cast<const wchar_t*>(shortcut);
-    std::u16string text = shortcutTargetOfText(fileBytes(path));
+    if (!shortcut) return false;
+    std::u16string text = shortcutTargetOfFile(shortcut);
     if (text.empty()) {
-        const std::wstring link = shellLinkTarget(path);
+        const std::wstring link = shellLinkTarget(reinterpret_cast<const wchar_t*>(shortcut));
         text.assign(link.begin(), link.end());
     }
-    if (text.empty()) return false;
-    const size_t length = std::min(text.size(), static_cast<size_t>(size) - 1);
-    text.copy(target, length);
-    target[length] = u'\0';
-    return true;
+    return writeShortcutTarget(text, target, size);
 }
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {

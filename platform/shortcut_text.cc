@@ -1,18 +1,29 @@
 #include "platform/shortcut_text.h"
 
-#include "params/text_decoding.h"
+#include <algorithm>
+
+#include "params/text_file.h"
 
 namespace platform {
 
-std::u16string shortcutTargetOfText(std::string_view fileBytes) {
-    const std::u16string text = decodeText(fileBytes);
+std::u16string shortcutTargetOfFile(const std::u16string& path) {
+    std::u16string text;
+    if (!readTextFile(path, 1, 1, text)) return {};
     size_t digits = 0;
     while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
     if (digits == 0 || digits >= text.size() || text[digits] != u'#') return {};
     std::u16string_view target = std::u16string_view(text).substr(digits + 1);
-    const size_t lineEnd = target.find_first_of(u"\r\n");
+    const size_t lineEnd = target.find(u'\r');
     if (lineEnd != std::u16string_view::npos) target = target.substr(0, lineEnd);
     return std::u16string(target);
+}
+
+BOOL writeShortcutTarget(std::u16string_view target, WCHAR* buffer, int size) {
+    if (target.empty() || size <= 0) return false;
+    const size_t length = std::min(target.size(), static_cast<size_t>(size) - 1);
+    std::copy_n(target.begin(), length, buffer);
+    buffer[length] = 0;
+    return true;
 }
 
 }  // namespace platform
