@@ -125,16 +125,23 @@ class Terminal:
                        env=self.case.env, check=True, timeout=10,
                        stdout=subprocess.PIPE)
 
-    def program_pid(self):
-        """The process id of the running program, or None once it has ended."""
+    def program_pids(self):
+        """The process ids of the running program; processes that end while
+        they are looked at are left out."""
         wanted = self.program.encode() + b"\0"
+        pids = []
         for entry in pathlib.Path("/proc").iterdir():
             try:
                 if entry.name.isdigit() and (entry / "cmdline").read_bytes().startswith(wanted):
-                    return int(entry.name)
+                    pids.append(int(entry.name))
             except OSError:
                 pass
-        return None
+        return pids
+
+    def program_pid(self):
+        """The process id of the running program, or None once it has ended."""
+        pids = self.program_pids()
+        return pids[0] if pids else None
 
     def screen(self):
         result = subprocess.run(

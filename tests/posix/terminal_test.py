@@ -60,10 +60,10 @@ class TerminalPromptTest(e2e.Case):
         self.write_parameters("-buttonType=OKCANCEL")
         terminal = e2e.Terminal(self)
         terminal.wait_for_text("[ OK ]")
-        maps = [process / "maps" for process in pathlib.Path("/proc").glob("[0-9]*")
-                if (process / "cmdline").read_bytes().split(b"\0")[0] == bytes(self.program)]
-        self.assertEqual(len(maps), 1)
-        self.assertFalse("libgtk" in maps[0].read_text(), "a terminal run loaded GTK")
+        pids = terminal.program_pids()
+        self.assertEqual(len(pids), 1)
+        maps = pathlib.Path(f"/proc/{pids[0]}/maps").read_text()
+        self.assertFalse("libgtk" in maps, "a terminal run loaded GTK")
         terminal.press("Escape")
         terminal.assert_ended_cleanly()
 
