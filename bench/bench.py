@@ -10,12 +10,15 @@ import argparse
 import dataclasses
 import os
 import platform
-import select
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+
+# The tests' way of starting Xvfb serves the bench too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import xvfb_display  # noqa: E402
 
 FOREVER = "4294967295"  # Asklet's timeout that never passes
 PROBE_LIMIT_S = 60  # bound of one probe run, above the probe's own limits
@@ -73,19 +76,10 @@ class Xvfb:
     """An X server on the first free display, as Xvfb itself chooses it."""
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        number = os.read(read_end, 32).decode().strip() if ready else ""
-        os.close(read_end)
-        if not number:
-            self.close()
-            raise SystemExit("bench: Xvfb did not start within 20 s")
-        self.display = ":" + number
+        try:
+            self.process, self.display = xvfb_display.start_xvfb("1280x1024x24", wait=20)
+        except RuntimeError as failure:
+            raise SystemExit(f"bench: {failure}")
 
     def close(self):
         self.process.terminate()

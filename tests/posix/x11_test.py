@@ -5,11 +5,14 @@ at once. Each button set's dialog is saved as a screenshot to look at."""
 import os
 import pathlib
 import re
-import select
 import subprocess
+import sys
 import unittest
 
 import e2e
+
+sys.path.insert(0, str(pathlib.Path(__file__).parents[1]))
+import xvfb_display  # noqa: E402
 
 SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
 
@@ -18,22 +21,7 @@ class Display:
     """A private X server on the first free display number."""
 
     def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], 10)
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                self.server.kill()
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
+        self.server, self.name = xvfb_display.start_xvfb()
 
     def close(self):
         self.server.terminate()

@@ -8,13 +8,15 @@ font linked into Wine's dialog font, and a wineserver that lives until stop.
 """
 import json
 import os
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xvfb_display  # noqa: E402
 
 
 def multi_string(*strings):
@@ -57,35 +59,17 @@ def wine_environment(prefix, display):
     return env
 
 
-def start_xvfb(log):
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-        start_new_session=True)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + DISPLAY_WAIT
-    while not number.endswith(b"\n"):
-        remaining = deadline - time.monotonic()
-        if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
-            xvfb.kill()
-            sys.exit("Xvfb reported no display")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            sys.exit("Xvfb ended before it reported a display")
-        number += chunk
-    os.close(read_end)
-    return xvfb, ":" + number.decode().strip()
-
-
 def start(state_file):
     stop(state_file)  # what an interrupted run left behind
     folder = tempfile.mkdtemp(prefix="asklet-wine-")
     prefix = os.path.join(folder, "prefix")
     os.mkdir(prefix)
     log = open(os.path.join(folder, "session.log"), "ab")
-    xvfb, display = start_xvfb(log)
+    try:
+        xvfb, display = xvfb_display.start_xvfb(wait=DISPLAY_WAIT, noreset=False, output=log,
+                                                new_session=True)
+    except RuntimeError as failure:
+        sys.exit(str(failure))
     state = {"folder": folder, "prefix": prefix, "display": display, "xvfb": xvfb.pid}
     with open(state_file, "w") as out:
         json.dump(state, out)
