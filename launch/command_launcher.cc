@@ -55,7 +55,7 @@ int launchFile(const std::u16string& file, const std::u16string& parameters) {
     request.cbSize = sizeof(request);
     request.lpFile = trimmed.c_str();
     request.lpParameters = parameters.c_str();
-    const std::u16string browser(fileBrowserName);
+    const std::u16string browser(platform::fileBrowserName);
     const platform::DWORD attributes = platform::GetFileAttributesW(trimmed.c_str());
     if (attributes != platform::INVALID_FILE_ATTRIBUTES &&
         (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -4,9 +4,6 @@
 #include <string>
 #include <string_view>
 
-// The device's file browser, which the shell starts to show a folder.
-constexpr std::u16string_view fileBrowserName = u"fexplore";
-
 struct FileAndParameters {
     std::u16string file;
     std::u16string parameters;

@@ -2,8 +2,8 @@
 
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
-#include "params/text_file.h"
 #include "platform/module.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 
 bool ParameterParser::loadParameterFile() {
     std::u16string fileText;
-    if (!readTextFile(parameters.paramFile, 1, 0, fileText)) {
+    if (!platform::readTextFile(parameters.paramFile, 1, 0, fileText)) {
         reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
         return false;
     }

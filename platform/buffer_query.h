@@ -1,9 +1,22 @@
-// Takes a whole text from a call that fills a fixed-size buffer.
+// Texts handed over in fixed-size buffers, both ways.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// Copies `text` into `buffer` of `size` characters, cut to size - 1 characters
+// and zero-terminated, as the system's calls hand texts over; writes nothing
+// when `size` is 0. True when the whole text fitted.
+inline bool copyToBuffer(std::u16string_view text, char16_t* buffer, size_t size) {
+    if (size == 0) return false;
+    const size_t length = std::min(text.size(), size - 1);
+    std::copy_n(text.begin(), length, buffer);
+    buffer[length] = 0;
+    return length == text.size();
+}
 
 // Calls `fill(buffer, size)` with a zeroed buffer, starting at the device's
 // 260 characters and doubling while the text may have been cut to fit.

@@ -1,9 +1,15 @@
 // Files and the shell.
 #pragma once
 
+#include <string_view>
+
 #include "platform/types.h"
 
 namespace platform {
+
+// The device's file browser (the Windows CE handheld's "fexplore"), which the
+// shell is asked to start with a folder to show it.
+constexpr std::u16string_view fileBrowserName = u"fexplore";
 
 // The file's attribute bits, or INVALID_FILE_ATTRIBUTES.
 DWORD GetFileAttributesW(const WCHAR* path);

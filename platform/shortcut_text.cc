@@ -1,8 +1,7 @@
 #include "platform/shortcut_text.h"
 
-#include <algorithm>
-
-#include "params/text_file.h"
+#include "platform/buffer_query.h"
+#include "platform/text_file.h"
 
 namespace platform {
 
@@ -20,9 +19,7 @@ std::u16string shortcutTargetOfFile(const std::u16string& path) {
 
 BOOL writeShortcutTarget(std::u16string_view target, WCHAR* buffer, int size) {
     if (target.empty() || size <= 0) return false;
-    const size_t length = std::min(target.size(), static_cast<size_t>(size) - 1);
-    std::copy_n(target.begin(), length, buffer);
-    buffer[length] = 0;
+    copyToBuffer(target, buffer, static_cast<size_t>(size));
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake.h"
+#include "fake/platform_fake.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/app_main.h"
 #include "app/prompt_threads.h"
 #include "app/replace_all.h"
-#include "platform/fake.h"
+#include "fake/platform_fake.h"
 #include "support/fake_run.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The whole run of the program on the fake platform.
 #include <gtest/gtest.h>
 
-#include "platform/fake.h"
+#include "fake/platform_fake.h"
 #include "support/fake_run.h"
 
 namespace {

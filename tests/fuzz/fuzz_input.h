@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "params/text_decoding.h"
+#include "platform/utf8.h"
 
 // Every 16-bit value, lone surrogates and NUL included: two bytes a character.
 inline std::u16string rawUnits(const uint8_t* data, size_t size) {
@@ -19,7 +19,7 @@ inline std::u16string rawUnits(const uint8_t* data, size_t size) {
 
 // Mostly readable text, as a user would write it.
 inline std::u16string utf8Text(const uint8_t* data, size_t size) {
-    return decodeUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    return platform::decodeUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 // Stops the run on a broken invariant, so that the fuzzer keeps the input.

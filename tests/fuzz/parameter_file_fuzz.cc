@@ -7,8 +7,8 @@
 
 #include "fuzz_input.h"
 #include "params/parameter_parser.h"
-#include "params/text_decoding.h"
-#include "params/text_file.h"
+#include "platform/text_decoding.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ size_t lineFeedsIn(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::u16string text = decodeText(bytes);
+    const std::u16string text = platform::decodeText(bytes);
     FUZZ_CHECK(wellFormedUtf16(text));
     FUZZ_CHECK(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) ==
                lineFeedsIn(bytes));
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Reading the file gives exactly the decoded text.
     std::ofstream(scratchFile(), std::ios::binary | std::ios::trunc) << bytes;
     std::u16string read;
-    FUZZ_CHECK(readTextFile(scratchFile().u16string(), 1, 0, read));
+    FUZZ_CHECK(platform::readTextFile(scratchFile().u16string(), 1, 0, read));
     FUZZ_CHECK(read == text);
 
     // The file's pass never chooses another file and never fails.

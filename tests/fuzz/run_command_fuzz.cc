@@ -1,9 +1,9 @@
 // runCommand, with the shortcut split, on the fake platform.
 #include <algorithm>
 
+#include "fake/platform_fake.h"
 #include "fuzz_input.h"
 #include "launch/command_launcher.h"
-#include "platform/fake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte gives the length of the command; the rest is its shortcut's target.
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(request.otherFieldsZero);
         FUZZ_CHECK(request.cbSize == sizeof(platform::SHELLEXECUTEINFO));
         // What the shell gets stands in the command or in the shortcut's target.
-        FUZZ_CHECK(request.file == fileBrowserName ||
+        FUZZ_CHECK(request.file == platform::fileBrowserName ||
                    command.find(request.file) != std::u16string::npos ||
                    target.find(request.file) != std::u16string::npos);
     }

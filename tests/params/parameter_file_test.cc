@@ -3,8 +3,8 @@
 
 #include "app/app_main.h"
 #include "app/app_state.h"
+#include "fake/platform_fake.h"
 #include "params/parameter_parser.h"
-#include "platform/fake.h"
 #include "support/fake_run.h"
 
 namespace {

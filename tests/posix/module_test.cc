@@ -1,4 +1,6 @@
 // The program's path as invoked: links keep their own name, folders resolve.
+#include "platform/posix/module.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -6,10 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "params/text_decoding.h"
 #include "platform/buffer_query.h"
-#include "platform/module-posix.h"
 #include "platform/module.h"
+#include "platform/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,8 @@ TEST(ModuleFileNameTest, APathLongerThanTheDevicesLimitComesWhole) {
 TEST(ModuleFileNameTest, NullInstanceIsTheRunningExecutable) {
     char16_t buffer[4096];
     platform::GetModuleFileNameW(nullptr, buffer, 4096);
-    EXPECT_EQ(std::u16string(buffer), decodeUtf8(fs::read_symlink("/proc/self/exe").string()));
+    EXPECT_EQ(std::u16string(buffer),
+              platform::decodeUtf8(fs::read_symlink("/proc/self/exe").string()));
 }
 
 }  // namespace

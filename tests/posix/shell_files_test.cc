@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "params/text_decoding.h"
 #include "platform/shell.h"
+#include "platform/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +21,9 @@ protected:
         fs::create_directories(root / "フォルダ");
     }
     void TearDown() override { fs::remove_all(root); }
-    std::u16string path(const std::string& name) { return decodeUtf8((root / name).string()); }
+    std::u16string path(const std::string& name) {
+        return platform::decodeUtf8((root / name).string());
+    }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
@@ -37,9 +39,9 @@ TEST_F(ShellFilesTest, AttributesTellFoldersFromFiles) {
     write("file.txt", "x");
     EXPECT_EQ(platform::GetFileAttributesW(path("フォルダ").c_str()),
               platform::FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(platform::GetFileAttributesW(path("file.txt").c_str()) &
-                  platform::FILE_ATTRIBUTE_DIRECTORY,
-              0u);
+    EXPECT_EQ(
+        platform::GetFileAttributesW(path("file.txt").c_str()) & platform::FILE_ATTRIBUTE_DIRECTORY,
+        0u);
     EXPECT_EQ(platform::GetFileAttributesW(path("missing").c_str()),
               platform::INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(platform::GetFileAttributesW(u""), platform::INVALID_FILE_ATTRIBUTES);

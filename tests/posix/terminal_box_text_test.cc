@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_box_text-posix.h"
+#include "platform/posix/terminal_box_text.h"
 #include "platform/types.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/app_main.h"
 #include "app/app_state.h"
-#include "platform/fake.h"
+#include "fake/platform_fake.h"
 #include "support/temp_folder.h"
 
 class FakeRun : public ::testing::Test {

@@ -1,0 +1,41 @@
+#include "platform/posix/desktop/default_application.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+void detach(gpointer) {
+    setsid();
+}
+
+}  // namespace
+
+bool launchDefaultApplication(const std::string& path, std::string& failure) {
+    GError* error = nullptr;
+    GFile* file = g_file_new_for_path(path.c_str());
+    GAppInfo* application = g_file_query_default_handler(file, nullptr, &error);
+    gchar* uri = g_file_get_uri(file);
+    g_object_unref(file);
+    bool opened = false;
+    if (application) {
+        GList uris{uri, nullptr, nullptr};
+        opened = G_IS_DESKTOP_APP_INFO(application)
+                     ? g_desktop_app_info_launch_uris_as_manager(
+                           G_DESKTOP_APP_INFO(application), &uris, nullptr, G_SPAWN_SEARCH_PATH,
+                           detach, nullptr, nullptr, nullptr, &error)
+                     : g_app_info_launch_uris(application, &uris, nullptr, &error);
+        g_object_unref(application);
+    }
+    g_free(uri);
+    if (!opened) {
+        failure = error->message;
+        g_error_free(error);
+    }
+    return opened;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The desktop module: GTK message boxes and the desktop's default
+// applications, in a library of its own that the program loads only when it
+// needs one of them, so that a run in a terminal never loads GTK.
+#pragma once
+
+#include <string>
+
+#include "platform/posix/box_layout.h"
+
+namespace platform {
+
+struct DesktopModule {
+    bool (*gtkDisplayAvailable)();
+    int (*showGtkMessageBox)(const BoxContent& box);
+    bool (*openWithDefaultApplication)(const std::string& path, std::string& failure);
+};
+
+// The module, loaded at the first call; null when it cannot be loaded, with
+// the reason in `failure` (and, once, on standard error).
+const DesktopModule* desktopModule(std::string& failure);
+
+}  // namespace platform
+
+// The one symbol that the module's library exports.
+extern "C" const platform::DesktopModule askletDesktopModule;

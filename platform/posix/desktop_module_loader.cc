@@ -1,0 +1,52 @@
+#include <dlfcn.h>
+#include <stdio.h>
+
+#include "platform/posix/desktop_module.h"
+#include "platform/posix/module.h"
+
+namespace platform {
+
+namespace {
+
+// Where the module lies, relative to the folder of the program's own file
+// (links followed): installed, and in the build tree. The folder is taken
+// here, not from dlopen's $ORIGIN, which names the folder of whoever calls
+// dlopen, a sanitizer's runtime for one.
+constexpr const char* modulePaths[] = {"/../lib/asklet/asklet-desktop.so", "/asklet-desktop.so"};
+
+struct LoadedModule {
+    const DesktopModule* module = nullptr;
+    std::string failure;
+};
+
+LoadedModule load() {
+    LoadedModule loaded;
+    const std::string program = runningExecutable();
+    if (program.empty()) loaded.failure = "the program's own file is unknown";
+    for (const char* relative : modulePaths) {
+        if (program.empty()) break;
+        const std::string path = program.substr(0, program.rfind('/')) + relative;
+        // Global, as if linked: GTK's own later loads then find its symbols
+        // at once, and the process stays about 1 MiB lighter than with a
+        // local scope. The module itself exports one symbol only.
+        if (void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL)) {
+            loaded.module =
+                static_cast<const DesktopModule*>(dlsym(library, "askletDesktopModule"));
+            if (loaded.module) return loaded;
+        }
+        loaded.failure += (loaded.failure.empty() ? "" : "; ") + std::string(dlerror());
+    }
+    // Said once: without it there are no GTK boxes, only terminal ones.
+    fprintf(stderr, "asklet: no desktop module: %s\n", loaded.failure.c_str());
+    return loaded;
+}
+
+}  // namespace
+
+const DesktopModule* desktopModule(std::string& failure) {
+    static const LoadedModule loaded = load();
+    if (!loaded.module) failure = loaded.failure;
+    return loaded.module;
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/posix/module.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/buffer_query.h"
+#include "platform/module.h"
+#include "platform/posix/program_search.h"
+#include "platform/utf8.h"
+
+namespace platform {
+
+const WCHAR pathSeparator = u'/';
+
+namespace {
+
+constexpr const char* selfExecutable = "/proc/self/exe";
+
+bool isRunningExecutable(const std::string& path) {
+    struct stat candidate, running;
+    return stat(path.c_str(), &candidate) == 0 && stat(selfExecutable, &running) == 0 &&
+           candidate.st_dev == running.st_dev && candidate.st_ino == running.st_ino;
+}
+
+// The path with its folders resolved and its last part kept as it stands.
+std::string withResolvedFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    char* resolved = realpath(folder.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string result(resolved);
+    free(resolved);
+    if (result.back() != '/') result += '/';
+    result += path.substr(slash + 1);
+    return result;
+}
+
+}  // namespace
+
+std::string runningExecutable() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink(selfExecutable, path.data(), path.size());
+    path.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return path;
+}
+
+std::string invokedProgramPath(const char* argv0) {
+    const std::string_view invoked = argv0 ? argv0 : "";
+    std::string path;
+    if (invoked.find('/') != std::string_view::npos) {
+        path = invoked;
+    } else if (!invoked.empty()) {
+        path = findOnSearchPath(invoked);
+    }
+    if (!path.empty() && path.back() != '/' && isRunningExecutable(path)) {
+        path = withResolvedFolder(path);
+        if (!path.empty()) return path;
+    }
+    return runningExecutable();
+}
+
+ModuleInstance moduleOfInvocation(const char* argv0) {
+    return {decodeUtf8(invokedProgramPath(argv0))};
+}
+
+DWORD GetModuleFileNameW(HINSTANCE instance, WCHAR* buffer, DWORD size) {
+    if (size == 0) return 0;
+    const std::u16string path = instance ? static_cast<const ModuleInstance*>(instance)->path
+                                         : decodeUtf8(runningExecutable());
+    return copyToBuffer(path, buffer, size) ? static_cast<DWORD>(path.size()) : size;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// Finding a program as a POSIX shell does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A regular file that this process may execute.
+bool isExecutableFile(const std::string& path);
+
+// The first folder of the search path that holds an executable `name`, or
+// empty. The search path is PATH, or the system's default (confstr's
+// _CS_PATH) when PATH is unset; the working folder is searched only where
+// PATH names it, as "." or an empty entry.
+std::string findOnSearchPath(std::string_view name);
+
+}  // namespace platform

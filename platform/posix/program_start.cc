@@ -1,0 +1,72 @@
+#include "platform/posix/program_start.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+// Starts the program at argv[0] with the arguments argv[1..] (its own name
+// first), detached: a session of its own, input from /dev/null, no descriptor
+// but the standard three, every signal as at a fresh start. posix_spawn does
+// not copy the process as fork does, which costs milliseconds once GTK is in.
+bool spawnDetached(std::vector<char*>& argv, std::string& failure) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child;
+    const int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data() + 1, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) failure = strerror(error);
+    return error == 0;
+}
+
+// Takes the message of `error` into `failure` and frees it.
+bool fail(GError* error, std::string& failure) {
+    failure = error->message;
+    g_error_free(error);
+    return false;
+}
+
+}  // namespace
+
+bool startProgram(const std::string& path, const std::string& name, const std::string& parameters,
+                  std::string& failure) {
+    GError* error = nullptr;
+    gchar** words = nullptr;
+    if (!g_shell_parse_argv(parameters.c_str(), nullptr, &words, &error)) {
+        // Parameters of blanks alone are no parameters.
+        if (!g_error_matches(error, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING)) {
+            return fail(error, failure);
+        }
+        g_clear_error(&error);
+    }
+    std::vector<gchar*> arguments{const_cast<gchar*>(path.c_str()),
+                                  const_cast<gchar*>(name.c_str())};
+    for (gchar** word = words; word && *word; ++word) arguments.push_back(*word);
+    arguments.push_back(nullptr);
+    const bool started = spawnDetached(arguments, failure);
+    g_strfreev(words);
+    return started;
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// Files and the shell on POSIX: programs started with posix_spawn, documents
+// and folders opened through the desktop module's GIO.
+#include "platform/shell.h"
+
+#include <errno.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "platform/posix/desktop_module.h"
+#include "platform/posix/program_search.h"
+#include "platform/posix/program_start.h"
+#include "platform/shortcut_text.h"
+#include "platform/utf8.h"
+
+namespace platform {
+
+namespace {
+
+std::string nativeText(const WCHAR* text) {
+    return text ? encodeUtf8(text) : std::string();
+}
+
+// Opens the file or folder in the desktop's default application for it;
+// loads the desktop module.
+bool openWithDefaultApplication(const std::string& path, std::string& failure) {
+    const DesktopModule* desktop = desktopModule(failure);
+    return desktop && desktop->openWithDefaultApplication(path, failure);
+}
+
+// A name without a slash is a program on PATH, as in the shell; any other
+// file is a path: a program when it is executable, otherwise a document or a
+// folder, opened in its default application.
+bool startFile(const std::string& file, const std::string& parameters, std::string& failure) {
+    const bool bareName = file.find('/') == std::string::npos;
+    if (bareName) {
+        const std::string program = findOnSearchPath(file);
+        if (!program.empty()) return startProgram(program, file, parameters, failure);
+    }
+    struct stat status;
+    if (stat(file.c_str(), &status) != 0) {
+        failure = bareName ? "There is no program of this name on PATH, nor such a file."
+                           : strerror(errno);
+        return false;
+    }
+    if (isExecutableFile(file)) {
+        if (bareName) {
+            failure =
+                "There is no program of this name on PATH; a program in the working folder "
+                "is written ./" +
+                file + ".";
+            return false;
+        }
+        return startProgram(file, file, parameters, failure);
+    }
+    return openWithDefaultApplication(file, failure);
+}
+
+// Tells the user which file could not be started and why, as the shell does
+// when the request asks for no silence.
+void reportFailure(const std::string& file, const std::string& failure) {
+    const size_t slash = file.rfind('/');
+    const bool named = slash != std::string::npos && slash + 1 < file.size();
+    const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);
+    const std::u16string text = decodeUtf8("“" + file + "” could not be started.\n" + failure);
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+DWORD GetFileAttributesW(const WCHAR* path) {
+    struct stat status;
+    if (stat(nativeText(path).c_str(), &status) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+}
+
+BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
+    return writeShortcutTarget(shortcutTargetOfFile(shortcut ? shortcut : u""), target, size);
+}
+
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
+    const std::string file = nativeText(request->lpFile);
+    const std::string parameters = nativeText(request->lpParameters);
+    std::string failure;
+    const bool browse = request->lpFile && request->lpFile == fileBrowserName;
+    const bool started = browse ? openWithDefaultApplication(parameters, failure)
+                                : startFile(file, parameters, failure);
+    if (!started) reportFailure(browse ? parameters : file, failure);
+    return started;
+}
+
+}  // namespace platform

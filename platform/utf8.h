@@ -1,0 +1,30 @@
+// UTF-8, the byte form of the system's texts on POSIX (paths, arguments,
+// terminal and GTK text) and of a parameter file without a byte-order mark.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr char16_t replacementCharacter = u'\uFFFD';
+
+constexpr bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+// Whether text[i] and text[i + 1] are one character's two halves.
+constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
+    return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
+}
+
+// UTF-8 to UTF-16; every byte sequence that does not decode becomes U+FFFD,
+// and consumes its longest valid prefix, so that no character after it is lost.
+std::u16string decodeUtf8(std::string_view bytes);
+
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string encodeUtf8(std::u16string_view text);
+
+}  // namespace platform

@@ -1,0 +1,332 @@
+// The fake system library behind platform/fake.h.
+#include "fake/platform_fake.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <list>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/buffer_query.h"
+#include "platform/message_box.h"
+#include "platform/module.h"
+#include "platform/shell.h"
+#include "platform/threads.h"
+
+namespace platform {
+
+const WCHAR pathSeparator = u'\\';
+
+namespace {
+
+struct FakeThread {
+    bool ended = false;
+    std::thread thread;
+};
+
+struct OpenBox {
+    int answer = 0;
+    bool answered = false;
+};
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<fake::Call> calls;
+    std::u16string modulePath = u"\\Apps\\Asklet.exe";
+    std::deque<int> boxAnswers;
+    std::list<OpenBox*> openBoxes;
+    std::map<size_t, DWORD> failingCreations;
+    size_t creations = 0;
+    size_t sleepsBegun = 0;
+    bool sleepsReleased = false;
+    bool shuttingDown = false;
+    std::list<FakeThread> threads;
+    std::map<std::u16string, DWORD> attributes;
+    std::map<std::u16string, std::u16string> shortcutTargets;
+    BOOL shellResult = 1;
+    HWND foregroundWindow = nullptr;
+};
+
+State& state() {
+    static State* const instance = new State;
+    return *instance;
+}
+
+thread_local DWORD lastError = 0;
+
+void record(fake::Call call) {
+    state().calls.push_back(std::move(call));
+}
+
+template <class Ready>
+bool waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
+    return state().changed.wait_for(lock, std::chrono::seconds(5), ready);
+}
+
+std::u16string textOf(const WCHAR* text) {
+    return text ? std::u16string(text) : std::u16string();
+}
+
+}  // namespace
+
+namespace fake {
+
+void endBlockedCalls() {
+    {
+        std::lock_guard lock(state().mutex);
+        state().shuttingDown = true;
+        for (OpenBox* box : state().openBoxes) box->answered = true;
+    }
+    state().changed.notify_all();
+}
+
+void reset() {
+    endBlockedCalls();
+    State& s = state();
+    // Handles stay valid for good: a test's run may still hold them.
+    for (FakeThread& thread : s.threads) {
+        if (thread.thread.joinable()) thread.thread.join();
+    }
+    std::lock_guard lock(s.mutex);
+    s.calls.clear();
+    s.modulePath = u"\\Apps\\Asklet.exe";
+    s.boxAnswers.clear();
+    s.openBoxes.clear();
+    s.failingCreations.clear();
+    s.creations = 0;
+    s.sleepsBegun = 0;
+    s.sleepsReleased = false;
+    s.shuttingDown = false;
+    s.attributes.clear();
+    s.shortcutTargets.clear();
+    s.shellResult = 1;
+    s.foregroundWindow = nullptr;
+}
+
+std::vector<Call> calls() {
+    std::lock_guard lock(state().mutex);
+    return state().calls;
+}
+
+std::vector<Call> callsOf(CallKind kind) {
+    std::vector<Call> selected;
+    for (Call& call : calls()) {
+        if (call.kind == kind) selected.push_back(std::move(call));
+    }
+    return selected;
+}
+
+std::vector<CallKind> callKinds() {
+    std::vector<CallKind> kinds;
+    for (const Call& call : calls()) kinds.push_back(call.kind);
+    return kinds;
+}
+
+void setModulePath(const std::u16string& path) {
+    std::lock_guard lock(state().mutex);
+    state().modulePath = path;
+}
+
+void scriptBoxAnswers(const std::vector<int>& answers) {
+    std::lock_guard lock(state().mutex);
+    state().boxAnswers.assign(answers.begin(), answers.end());
+}
+
+bool waitForOpenBoxes(size_t count) {
+    std::unique_lock lock(state().mutex);
+    return waitFor(lock, [&] { return state().openBoxes.size() >= count; });
+}
+
+bool answerOpenBox(int answer) {
+    {
+        std::lock_guard lock(state().mutex);
+        if (state().openBoxes.empty()) return false;
+        OpenBox* box = state().openBoxes.front();
+        state().openBoxes.pop_front();
+        box->answer = answer;
+        box->answered = true;
+    }
+    state().changed.notify_all();
+    return true;
+}
+
+size_t openBoxCount() {
+    std::lock_guard lock(state().mutex);
+    return state().openBoxes.size();
+}
+
+void failCreateThread(size_t index, DWORD errorCode) {
+    std::lock_guard lock(state().mutex);
+    state().failingCreations[index] = errorCode;
+}
+
+void releaseSleeps() {
+    {
+        std::lock_guard lock(state().mutex);
+        state().sleepsReleased = true;
+    }
+    state().changed.notify_all();
+}
+
+bool waitForSleeps(size_t count) {
+    std::unique_lock lock(state().mutex);
+    return waitFor(lock, [&] { return state().sleepsBegun >= count; });
+}
+
+void setFileAttributes(const std::u16string& path, DWORD attributes) {
+    std::lock_guard lock(state().mutex);
+    state().attributes[path] = attributes;
+}
+
+void setShortcutTarget(const std::u16string& shortcut, const std::u16string& target) {
+    std::lock_guard lock(state().mutex);
+    state().shortcutTargets[shortcut] = target;
+}
+
+void setShellResult(BOOL result) {
+    std::lock_guard lock(state().mutex);
+    state().shellResult = result;
+}
+
+void setForegroundWindow(HWND window) {
+    std::lock_guard lock(state().mutex);
+    state().foregroundWindow = window;
+}
+
+}  // namespace fake
+
+DWORD GetModuleFileNameW(HINSTANCE, WCHAR* buffer, DWORD size) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::moduleFileName});
+    const std::u16string& path = state().modulePath;
+    if (size == 0) return 0;
+    return copyToBuffer(path, buffer, size) ? static_cast<DWORD>(path.size()) : size;
+}
+
+HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE procedure, void* parameter, DWORD,
+                    DWORD*) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    record({.kind = fake::CallKind::createThread});
+    const size_t index = s.creations++;
+    if (const auto failing = s.failingCreations.find(index); failing != s.failingCreations.end()) {
+        lastError = failing->second;
+        return nullptr;
+    }
+    FakeThread& created = s.threads.emplace_back();
+    created.thread = std::thread([&created, procedure, parameter] {
+        procedure(parameter);
+        {
+            std::lock_guard lock(state().mutex);
+            created.ended = true;
+        }
+        state().changed.notify_all();
+    });
+    return &created;
+}
+
+DWORD GetLastError() {
+    return lastError;
+}
+
+// A null handle ends the wait at once, as an invalid handle does on Windows.
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+    std::unique_lock lock(state().mutex);
+    record({.kind = fake::CallKind::wait,
+            .milliseconds = milliseconds,
+            .count = count,
+            .waitAll = waitAll,
+            .handles = std::vector<HANDLE>(handles, handles + count)});
+    for (DWORD i = 0; i < count; ++i) {
+        if (!handles[i]) return 0xFFFFFFFF;
+    }
+    auto ended = [&](DWORD i) { return static_cast<FakeThread*>(handles[i])->ended; };
+    state().changed.wait(lock, [&] {
+        bool any = false, all = true;
+        for (DWORD i = 0; i < count; ++i) {
+            any = any || ended(i);
+            all = all && ended(i);
+        }
+        return waitAll ? all : any;
+    });
+    return 0;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::closeHandle, .handles = {handle}});
+    return handle != nullptr;
+}
+
+void Sleep(DWORD milliseconds) {
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    record({.kind = fake::CallKind::sleep, .milliseconds = milliseconds});
+    ++s.sleepsBegun;
+    s.changed.notify_all();
+    s.changed.wait(
+        lock, [&] { return s.shuttingDown || (s.sleepsReleased && milliseconds != INFINITE); });
+}
+
+int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    record({.kind = fake::CallKind::messageBox,
+            .owner = owner,
+            .text = textOf(text),
+            .caption = textOf(caption),
+            .style = style});
+    if (!s.boxAnswers.empty()) {
+        const int answer = s.boxAnswers.front();
+        s.boxAnswers.pop_front();
+        return answer;
+    }
+    OpenBox box;
+    s.openBoxes.push_back(&box);
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return box.answered; });
+    s.openBoxes.remove(&box);
+    return box.answer;
+}
+
+HWND GetForegroundWindow() {
+    std::lock_guard lock(state().mutex);
+    return state().foregroundWindow;
+}
+
+DWORD GetFileAttributesW(const WCHAR* path) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::fileAttributes, .text = textOf(path)});
+    const auto found = state().attributes.find(textOf(path));
+    return found == state().attributes.end() ? INVALID_FILE_ATTRIBUTES : found->second;
+}
+
+BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::shortcutTarget, .text = textOf(shortcut)});
+    const auto found = state().shortcutTargets.find(textOf(shortcut));
+    if (found == state().shortcutTargets.end() || size <= 0) return 0;
+    copyToBuffer(found->second, target, static_cast<size_t>(size));
+    return 1;
+}
+
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
+    std::lock_guard lock(state().mutex);
+    const SHELLEXECUTEINFO& r = *request;
+    const bool otherFieldsZero = r.fMask == 0 && !r.hwnd && !r.lpVerb && !r.lpDirectory &&
+                                 r.nShow == 0 && !r.hInstApp && !r.lpIDList && !r.lpClass &&
+                                 !r.hkeyClass && r.dwHotKey == 0 && !r.hIcon && !r.hProcess;
+    record({.kind = fake::CallKind::shellExecute,
+            .cbSize = request->cbSize,
+            .file = textOf(request->lpFile),
+            .parameters = textOf(request->lpParameters),
+            .parametersNull = request->lpParameters == nullptr,
+            .otherFieldsZero = otherFieldsZero});
+    return state().shellResult;
+}
+
+}  // namespace platform
