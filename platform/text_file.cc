@@ -1,38 +1,11 @@
 #include "platform/text_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
+#include "platform/file_bytes.h"
 #include "platform/text_decoding.h"
 
 namespace platform {
-
-namespace {
-
-// The file's bytes, or false when the path names no readable regular file.
-// Folders, FIFOs and devices are refused before opening, so none can block
-// or feed the reader without end.
-bool readRegularFile(const std::u16string& path, std::string& bytes) {
-    std::error_code error;
-    std::filesystem::path nativePath;
-    try {
-        nativePath = std::filesystem::path(path);
-    } catch (const std::exception&) {
-        return false;  // not representable in the platform's path encoding
-    }
-    if (!std::filesystem::is_regular_file(nativePath, error)) return false;
-    std::ifstream file(nativePath, std::ios::binary);
-    if (!file) return false;
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(file.gcount()));
-    }
-    return true;
-}
-
-}  // namespace
 
 bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
                   std::u16string& fileText) {
