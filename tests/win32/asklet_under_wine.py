@@ -245,6 +245,21 @@ class Launch(WineTestCase):
                 self.assertEqual(0, code, "no Explorer window for the folder")
                 self.assertEqual({"caption": "写真 2024", "class": "ExplorerWClass"}, window)
 
+    def test_document_opens_in_the_program_registered_for_its_type(self):
+        document = windows_path(os.path.join(self.folder, "メモ.asklet-document"))
+        open(os.path.join(self.folder, "メモ.asklet-document"), "w").close()
+        classes = "HKEY_LOCAL_MACHINE\\Software\\Classes\\"
+        for key, value in ((".asklet-document", "AskletTest.Document"),
+                           ("AskletTest.Document\\shell\\open\\command",
+                            f'"{windows_path(self.recorder)}" "%1"')):
+            registered = self.desktop.wine("reg", "add", classes + key, "/ve", "/d", value, "/f")
+            registered.communicate(timeout=RUN_WAIT)
+            self.assertEqual(0, registered.returncode, "could not register the document type")
+        self.write_parameters(f"-command1={document}")
+        self.start("-timeout=0")
+        self.finish()
+        self.assertEqual(f'"{document}"', self.take_record()["arguments"])
+
     def test_text_shortcut_starts_its_target_with_parameters(self):
         target = f'"{windows_path(self.recorder)}"   -t "a b"'
         shortcut = os.path.join(self.folder, "記録.lnk")
