@@ -84,6 +84,18 @@ class TerminalPromptTest(e2e.Case):
         terminal.assert_ended_cleanly(expected_exit_code=130)
         self.assert_nothing_started()
 
+    def test_program_without_a_dot_in_a_dotted_folder_reads_the_file_named_after_it(self):
+        folder = self.dir / "tools.d"
+        folder.mkdir()
+        self.program = folder / "run"
+        self.program.symlink_to(e2e.ASKLET)
+        (folder / "runParam.txt").write_text("-text=Beside run in tools.d\n")
+        (self.dir / "toolsParam.txt").write_text("-text=Cut at the folder's dot\n")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Beside run in tools.d", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+
     def test_missing_parameter_file_shows_two_messages_then_nothing_starts(self):
         path = f"{self.dir}/askParam.txt"
         read_failed = f"パラメータファイル({path})からのデータ読み込みに失敗しました"
