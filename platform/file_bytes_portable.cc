@@ -5,9 +5,7 @@
 #include <system_error>
 
 #include "platform/file_bytes.h"
-#ifndef _WIN32
-#include "platform/posix/system_path.h"
-#endif
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -21,7 +19,7 @@ bool readRegularFile(const std::u16string& path, std::string& bytes) {
         return false;  // not representable in the platform's path encoding
     }
 #else
-    nativePath = systemPath(path);  // bytes, taken as they stand
+    nativePath = encodeUtf8Escaped(path);  // the bytes the system gave
 #endif
     if (!std::filesystem::is_regular_file(nativePath, error)) return false;
     std::ifstream file(nativePath, std::ios::binary);
