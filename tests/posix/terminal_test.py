@@ -200,6 +200,14 @@ class PathsThatAreNotUtf8Test(e2e.Case):
         terminal.assert_ended_cleanly()
         self.assert_recorded(["latin1"])
 
+    def test_search_path_through_the_folder_finds_the_program_and_its_command(self):
+        (self.folder / "ask-here").symlink_to(e2e.ASKLET)
+        shutil.copy(e2e.RECORDER, self.folder / "rec-here")
+        (self.folder / "ask-hereParam.txt").write_text("-timeout=0\n-command1=rec-here|on-path\n")
+        self.env["PATH"] = f"{self.folder}:{self.env['PATH']}"
+        e2e.Terminal(self, invoke="ask-here").assert_ended_cleanly()
+        self.assert_recorded(["on-path"])
+
     def test_program_under_the_folder_starts_with_its_arguments(self):
         program = self.folder / "rec"
         shutil.copy(e2e.RECORDER, program)
