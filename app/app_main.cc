@@ -67,7 +67,8 @@ int showVersion() {
 int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
     AppState& state = appState();
     state.parser.reportsErrors = false;
-    const bool fileRead = state.parser.parseParameters(state.modulePath, tokens);
+    const bool fileRead =
+        state.parser.parseParameters(state.modulePath, withoutCheckWords(tokens));
     const std::vector<std::u16string> warnings = optionWarnings(state.parser, splitLine);
     const bool clean = fileRead && warnings.empty();
     const bool shown = showReport(checkReport(state.parser, fileRead, warnings), programName(),

@@ -130,7 +130,7 @@ void warnMissingPreselectedButton(Warnings& warnings, const ParseRecord& record,
                                   const Parameters& parameters) {
     if (preselectedButtonExists(parameters)) return;
     warnings.add(record.of(Setting::defaultButton).origin,
-                 messageText("-defaultButton={number} preselects a button that a {buttons} box "
+                 messageText("-defaultButton={number} preselects a button that the {buttons} box "
                              "does not have: a timeout answers Cancel and starts nothing",
                              {{u"number", preselectedButtonNumber(parameters)},
                               {u"buttons", buttonSetName(parameters)}}));

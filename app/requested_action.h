@@ -9,3 +9,6 @@ enum class RequestedAction { run, help, version, check };
 // help when any argument is exactly "--help" or "-h", else version for
 // "--version", else check for "--check"; run otherwise.
 RequestedAction requestedAction(const TokenList& tokens);
+
+// The tokens without the words that ask for a check, which are no options.
+TokenList withoutCheckWords(const TokenList& tokens);
