@@ -129,10 +129,11 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
 void warnMissingPreselectedButton(Warnings& warnings, const ParseRecord& record,
                                   const Parameters& parameters) {
     if (preselectedButtonExists(parameters)) return;
-    warnings.add(record.of(Setting::defaultButton).origin,
-                 messageText("-defaultButton={number} preselects a button that the {buttons} box "
+    const SettingSource& source = record.of(Setting::defaultButton);
+    warnings.add(source.origin,
+                 messageText("-defaultButton={value} preselects a button that the {buttons} box "
                              "does not have: a timeout answers Cancel and starts nothing",
-                             {{u"number", preselectedButtonNumber(parameters)},
+                             {{u"value", quotedExcerpt(source.value)},
                               {u"buttons", buttonSetName(parameters)}}));
 }
 
