@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr size_t excerptCharacters = 80;
 constexpr std::u16string_view commandLineQuotes = u"\"'";
 
 // Where an option was read, as a warning begins: "command line", or the
 // parameter file's path and line.
 std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin) {
     if (origin.kind == OptionOrigin::Kind::parameterFile) {
-        return parser.parameters.paramFile + u":" + platform::decodeUtf8(std::to_string(origin.line));
+        return platform::visibleText(parser.parameters.paramFile, false) + u":" + platform::decodeUtf8(std::to_string(origin.line));
     }
     return messageText("command line");
 }
@@ -56,7 +55,7 @@ public:
 
 void warnIgnoredTokens(Warnings& warnings, const ParseRecord& record) {
     for (const IgnoredToken& ignored : record.ignoredTokens) {
-        const std::u16string token = quotedExcerpt(ignored.token);
+        const std::u16string token = platform::visibleExcerpt(ignored.token);
         if (ignored.origin.kind == OptionOrigin::Kind::commandLine) {
             warnings.add(ignored.origin,
                          messageText("\"{token}\" is no option and is ignored; an option is "
@@ -85,7 +84,7 @@ void warnUnclosedQuote(Warnings& warnings, const TokenList* splitCommandLine) {
                  messageText("the quote {quote} in {token} is never closed, so all the rest of "
                              "the command line belongs to this option",
                              {{u"quote", std::u16string(1, last[quote])},
-                              {u"token", quotedExcerpt(last)}}));
+                              {u"token", platform::visibleExcerpt(last)}}));
 }
 
 void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters& parameters) {
@@ -96,7 +95,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
         warnings.add(source.origin,
                      messageText("-buttonType={value} is no button set and is read as OK (the "
                                  "sets are OK, OKCANCEL, YESNO and YESNOCANCEL)",
-                                 {{u"value", quotedExcerpt(source.value)}}));
+                                 {{u"value", platform::visibleExcerpt(source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::defaultButton);
         source.origin.kind != OptionOrigin::Kind::builtIn && source.value != u"1" &&
@@ -104,7 +103,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
         warnings.add(source.origin,
                      messageText("-defaultButton={value} is read as {number} (the preselected "
                                  "button is 1, 2 or 3)",
-                                 {{u"value", quotedExcerpt(source.value)},
+                                 {{u"value", platform::visibleExcerpt(source.value)},
                                   {u"number", preselectedButtonNumber(parameters)}}));
     }
     if (const SettingSource& source = record.of(Setting::icon);
@@ -113,7 +112,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
         warnings.add(source.origin,
                      messageText("-icon={value} is no icon and is read as QUESTION (the icons are "
                                  "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
-                                 {{u"value", quotedExcerpt(source.value)}}));
+                                 {{u"value", platform::visibleExcerpt(source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::timeout);
         source.origin.kind != OptionOrigin::Kind::builtIn && !isPlainMilliseconds(source.value)) {
@@ -121,7 +120,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
             source.origin,
             messageText("-timeout={value} is read as {number} ms (a timeout is a plain number of "
                         "milliseconds, at most 4294967295)",
-                        {{u"value", quotedExcerpt(source.value)},
+                        {{u"value", platform::visibleExcerpt(source.value)},
                          {u"number", platform::decodeUtf8(std::to_string(parameters.timeout))}}));
     }
 }
@@ -133,7 +132,7 @@ void warnMissingPreselectedButton(Warnings& warnings, const ParseRecord& record,
     warnings.add(source.origin,
                  messageText("-defaultButton={value} preselects a button that the {buttons} box "
                              "does not have: a timeout answers Cancel and starts nothing",
-                             {{u"value", quotedExcerpt(source.value)},
+                             {{u"value", platform::visibleExcerpt(source.value)},
                               {u"buttons", buttonSetName(parameters)}}));
 }
 
@@ -149,22 +148,11 @@ void warnQuotedFiles(Warnings& warnings, const ParseRecord& record) {
                      messageText("{option}{value} names a file that ends in a quote, which is "
                                  "part of its name; write the file without quotes",
                                  {{u"option", optionNameOf(setting)},
-                                  {u"value", quotedExcerpt(command)}}));
+                                  {u"value", platform::visibleExcerpt(command)}}));
     }
 }
 
 }  // namespace
-
-std::u16string quotedExcerpt(std::u16string_view value) {
-    size_t end = 0;
-    for (size_t characters = 0; end < value.size() && characters < excerptCharacters;
-         ++characters) {
-        end += platform::isSurrogatePair(value, end) ? 2 : 1;
-    }
-    std::u16string shown = platform::visibleText(value.substr(0, end), false);
-    if (end < value.size()) shown += u"...";
-    return shown;
-}
 
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
                                            const TokenList* splitCommandLine) {

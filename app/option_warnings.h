@@ -15,7 +15,3 @@
 // run split it itself (null when the system handed the arguments over).
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
                                            const TokenList* splitCommandLine);
-
-// A value as a warning quotes it: at most 80 characters, control characters
-// made visible, "..." where it was cut.
-std::u16string quotedExcerpt(std::u16string_view value);

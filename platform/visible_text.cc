@@ -1,5 +1,7 @@
 #include "platform/visible_text.h"
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
@@ -21,6 +23,18 @@ std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
             shown += c;
         }
     }
+    return shown;
+}
+
+std::u16string visibleExcerpt(std::u16string_view value) {
+    constexpr size_t excerptCharacters = 80;
+    size_t end = 0;
+    for (size_t characters = 0; end < value.size() && characters < excerptCharacters;
+         ++characters) {
+        end += isSurrogatePair(value, end) ? 2 : 1;
+    }
+    std::u16string shown = visibleText(value.substr(0, end), false);
+    if (end < value.size()) shown += u"...";
     return shown;
 }
 

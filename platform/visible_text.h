@@ -11,4 +11,9 @@ namespace platform {
 // appears as ^X or <U+XXXX>.
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
 
+// A value as a one-line message quotes it: its first 80 characters (a
+// surrogate pair counts once) made visible, line feeds included, and "..."
+// where it was cut.
+std::u16string visibleExcerpt(std::u16string_view value);
+
 }  // namespace platform

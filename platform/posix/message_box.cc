@@ -3,7 +3,6 @@
 // standard error, after a line that says why.
 #include "platform/message_box.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/localized.h"
+#include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/terminal_box.h"
 #include "platform/utf8.h"
@@ -25,12 +25,26 @@ namespace {
 
 constexpr const char* displayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY"};
 
+// Bytes from the environment or the command line as a message quotes them.
+std::string visibleBytes(const char* bytes) {
+    return encodeUtf8(visibleExcerpt(decodeUtf8(bytes)));
+}
+
+// A localized format with each %s filled in.
+std::string formatted(const char* format, const std::string& first, const std::string& second = {},
+                      const std::string& third = {}) {
+    std::vector<char> line(strlen(format) + first.size() + second.size() + third.size() + 1);
+    snprintf(line.data(), line.size(), format, first.c_str(), second.c_str(), third.c_str());
+    return line.data();
+}
+
 // The display variables that are set, as NAME=value.
-std::vector<std::string> namedDisplays() {
-    std::vector<std::string> named;
+std::string namedDisplays() {
+    std::string named;
     for (const char* variable : displayVariables) {
         const char* value = getenv(variable);
-        if (value && *value) named.push_back(std::string(variable) + "=" + value);
+        if (!value || !*value) continue;
+        named += (named.empty() ? "" : " ") + std::string(variable) + "=" + visibleBytes(value);
     }
     return named;
 }
@@ -39,31 +53,18 @@ std::vector<std::string> namedDisplays() {
 // display, so that a terminal run never loads GTK. Otherwise `failure` says
 // why there is no GTK box.
 const DesktopModule* gtkBoxes(std::string& failure) {
-    const std::vector<std::string> named = namedDisplays();
+    const std::string named = namedDisplays();
     if (named.empty()) {
         failure = localized("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return nullptr;
     }
-    std::string joined = named[0];
-    if (named.size() > 1) joined += " " + named[1];
     std::string moduleFailure;
     const DesktopModule* desktop = desktopModule(moduleFailure);
     if (desktop && desktop->gtkDisplayAvailable()) return desktop;
-    const char* format = desktop ? localized("no display that GTK can open (%s)")
-                                 : localized("no desktop module for the display (%s)");
-    std::vector<char> line(strlen(format) + joined.size() + 1);
-    snprintf(line.data(), line.size(), format, joined.c_str());
-    failure = line.data();
+    failure = desktop ? formatted(localized("no display that GTK can open (%s)"), named)
+                      : formatted(localized("no desktop module for the display (%s: %s)"), named,
+                                  moduleFailure);
     return nullptr;
-}
-
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
 }
 
 // The box as it would have been shown, caption first; the first one after
@@ -75,18 +76,14 @@ void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
     std::lock_guard lock(order);
     std::string out;
     if (!reasonWritten) {
-        const char* format =
-            localized("%s: no message box can be shown: %s, and no terminal (%s)\n");
-        std::vector<char> line(strlen(format) + strlen(program_invocation_short_name) +
-                               displayFailure.size() + terminalFailure.size() + 1);
-        snprintf(line.data(), line.size(), format, program_invocation_short_name,
-                 displayFailure.c_str(), terminalFailure.c_str());
-        out = line.data();
+        out = formatted(localized("%s: no message box can be shown: %s, and no terminal (%s)\n"),
+                        visibleBytes(program_invocation_short_name), displayFailure,
+                        terminalFailure);
         reasonWritten = true;
     }
     if (!box.caption.empty()) out += encodeUtf8(visibleText(box.caption, false)) + "\n";
     out += encodeUtf8(visibleText(box.text, true)) + "\n";
-    writeAll(out);
+    writeBytes(STDERR_FILENO, out);
 }
 
 }  // namespace

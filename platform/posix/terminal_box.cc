@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/localized.h"
+#include "platform/posix/descriptor_write.h"
 #include "platform/posix/terminal_box_text.h"
 
 namespace platform {
@@ -60,12 +61,7 @@ Session& session() {
 }
 
 void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(terminal, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
+    writeBytes(terminal, bytes);
 }
 
 void enterBoxMode() {

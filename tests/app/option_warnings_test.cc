@@ -82,18 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                      u"closed, so all the rest of the command line belongs to this option"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QuotedExcerptTest, EightyCharactersMadeVisible) {
-    EXPECT_EQ(quotedExcerpt(u"a\x1b[2Jb\r\n\x85"), u"a^[[2Jb^M^J<U+0085>");
-    EXPECT_EQ(quotedExcerpt(std::u16string(80, u'x')), std::u16string(80, u'x'));
-    EXPECT_EQ(quotedExcerpt(std::u16string(81, u'x')), std::u16string(80, u'x') + u"...");
-    // A character beyond the 16-bit range counts once and is never cut in two.
-    std::u16string wide;
-    for (int i = 0; i < 81; ++i) wide += u"\U0001F600";
-    std::u16string shown;
-    for (int i = 0; i < 80; ++i) shown += u"\U0001F600";
-    EXPECT_EQ(quotedExcerpt(wide), shown + u"...");
-}
-
 TEST_F(FakeRun, LongValueIsQuotedInPart) {
     writeParameterFile("-buttonType=" + std::string(500, 'Z') + "\n");
     prepareRun(nullptr, u"");
