@@ -141,6 +141,20 @@ class WarningTest(Unattended):
         ], warnings)
         self.assertTrue(stderr.splitlines()[7].startswith(NO_BOX))
 
+    def test_a_long_argument_of_any_bytes_is_quoted_in_part_and_visibly(self):
+        self.write_parameters("-timeout=60000", "-" + "q" * 5000 + "=\x07")
+        argument = b"-bogus=\x1b]0;owned\x07" + b"z" * 300 + b"\xff"
+        status, _, stderr = self.run_detached(argument)
+        self.assertEqual(1, status)
+        warnings = stderr.splitlines()[:2]
+        self.assertEqual('ask: command line: "-bogus=^[]0;owned^G' + "z" * 63
+                         + '..." is no option and is ignored; an option is written -name=value',
+                         warnings[0])
+        self.assertEqual(f"ask: {self.dir}/askParam.txt:2: -" + "q" * 79
+                         + "... names no option and is ignored", warnings[1])
+        self.assertNotIn("\x1b", stderr)
+        self.assertNotIn("\x07", stderr)
+
     def test_check_lists_the_warnings_and_fails(self):
         self.write_parameters("-comand1=x")
         status, report, stderr = self.run_detached("--check", "-text=" + "y" * 100)
