@@ -55,12 +55,12 @@ class CronLikeRunTest(Unattended):
 
     def test_a_display_that_cannot_be_opened_is_named(self):
         self.write_parameters("-text=Asked")
-        env = dict(self.env, DISPLAY=":97")
+        env = dict(self.env, DISPLAY=":97\x1b]0;x\x07")
         env.pop("XAUTHORITY", None)
         status, _, stderr = self.run_detached(env=env)
         self.assertEqual(1, status)
         self.assertIn("ask: no message box can be shown: no display that GTK can open "
-                      "(DISPLAY=:97), and no terminal (/dev/tty: ", stderr)
+                      "(DISPLAY=:97^[]0;x^G), and no terminal (/dev/tty: ", stderr)
         self.assertTrue(stderr.endswith("\nAsklet\nAsked\n"), stderr)
 
     def test_a_refused_command_fails(self):
