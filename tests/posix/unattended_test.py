@@ -141,6 +141,25 @@ class WarningTest(Unattended):
         ], warnings)
         self.assertTrue(stderr.splitlines()[7].startswith(NO_BOX))
 
+    def test_the_other_warnings_and_nothing_twice(self):
+        self.write_parameters("-buttonType=maybe", "-comand1=x", "-comand1=x")
+        self.env["LC_ALL"] = "C"
+        status, _, stderr = self.run_detached("--buttonType=YESNO", "--buttonType=YESNO",
+                                              "-defaultButton=first")
+        path = self.dir / "askParam.txt"
+        self.assertEqual(1, status)
+        self.assertEqual([
+            'ask: command line: "--buttonType=YESNO" is no option and is ignored; '
+            "an option is written -name=value",
+            f"ask: {path}:2: -comand1=x names no option and is ignored",
+            f"ask: {path}:3: -comand1=x names no option and is ignored",
+            f"ask: {path}:1: -buttonType=maybe is no button set and is read as OK (the sets are "
+            "OK, OKCANCEL, YESNO and YESNOCANCEL)",
+            "ask: command line: -defaultButton=first is read as 1 (the preselected button is 1, "
+            "2 or 3)",
+        ], stderr.splitlines()[:5])
+        self.assertTrue(stderr.splitlines()[5].startswith(NO_BOX))
+
     def test_a_long_argument_of_any_bytes_is_quoted_in_part_and_visibly(self):
         self.write_parameters("-timeout=60000", "-" + "q" * 5000 + "=\x07")
         argument = b"-bogus=\x1b]0;owned\x07" + b"z" * 300 + b"\xff"
