@@ -59,22 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {platform::IDOK, platform::IDOK}, 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FakeRun, TimeoutThatStartsTheDefaultCommandSucceeds) {
+class TimeoutStatusTest : public FakeRun,
+                          public ::testing::WithParamInterface<std::pair<const char16_t*, size_t>> {};
+
+// The prompt stays open; the timeout's answer decides, and succeeds whether
+// it starts its command or, as Cancel, nothing.
+TEST_P(TimeoutStatusTest, TimeoutSucceeds) {
     writeParameterFile(commands);
-    start(u"-timeout=10");
+    start(GetParam().first);
     ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
     platform::fake::releaseSleeps();
     EXPECT_EQ(finish(), exitSuccess);
-    EXPECT_EQ(callsOf(CallKind::shellExecute).size(), 1u);
+    EXPECT_EQ(callsOf(CallKind::shellExecute).size(), GetParam().second);
 }
 
-TEST_F(FakeRun, TimeoutWhoseDefaultIsCancelSucceedsAndStartsNothing) {
-    writeParameterFile(commands);
-    start(u"-buttonType=YESNO -defaultButton=3 -timeout=10");
-    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
-    platform::fake::releaseSleeps();
-    EXPECT_EQ(finish(), exitSuccess);
-    EXPECT_TRUE(callsOf(CallKind::shellExecute).empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    DefaultAnswers, TimeoutStatusTest,
+    ::testing::Values(std::pair<const char16_t*, size_t>{u"-timeout=10", 1},
+                      std::pair<const char16_t*, size_t>{
+                          u"-buttonType=YESNO -defaultButton=3 -timeout=10", 0}));
 
 }  // namespace
