@@ -1,5 +1,6 @@
 #include "app/prompt_buttons.h"
 
+#include "app/message_text.h"
 #include "params/option_grammar.h"
 #include "platform/types.h"
 
@@ -27,10 +28,11 @@ std::u16string buttonSetName(const Parameters& parameters) {
 
 std::vector<std::u16string> buttonLabels(const Parameters& parameters) {
     switch (static_cast<platform::UINT>(parameters.buttonType)) {
-        case platform::MB_OKCANCEL: return {u"OK", u"Cancel"};
-        case platform::MB_YESNO: return {u"Yes", u"No"};
-        case platform::MB_YESNOCANCEL: return {u"Yes", u"No", u"Cancel"};
-        default: return {u"OK"};
+        case platform::MB_OKCANCEL: return {messageText("OK"), messageText("Cancel")};
+        case platform::MB_YESNO: return {messageText("Yes"), messageText("No")};
+        case platform::MB_YESNOCANCEL:
+            return {messageText("Yes"), messageText("No"), messageText("Cancel")};
+        default: return {messageText("OK")};
     }
 }
 
@@ -44,9 +46,9 @@ bool preselectedButtonExists(const Parameters& parameters) {
 
 std::u16string answerLabel(int32_t answerCode) {
     switch (answerCode) {
-        case platform::IDOK: return u"OK";
-        case platform::IDYES: return u"Yes";
-        case platform::IDNO: return u"No";
-        default: return u"Cancel";
+        case platform::IDOK: return messageText("OK");
+        case platform::IDYES: return messageText("Yes");
+        case platform::IDNO: return messageText("No");
+        default: return messageText("Cancel");
     }
 }

@@ -11,7 +11,7 @@
 // The value name of the button set: OK, OKCANCEL, YESNO or YESNOCANCEL.
 std::u16string buttonSetName(const Parameters& parameters);
 
-// The labels of the box's buttons, in their order.
+// The labels of the box's buttons, in their order, in the user's language.
 std::vector<std::u16string> buttonLabels(const Parameters& parameters);
 
 // "1", "2" or "3".
@@ -20,5 +20,6 @@ std::u16string preselectedButtonNumber(const Parameters& parameters);
 // False when the preselected button is beyond the box's buttons.
 bool preselectedButtonExists(const Parameters& parameters);
 
-// The label of an answer's button: OK, Cancel, Yes or No.
+// The label of an answer's button: OK, Cancel, Yes or No, in the user's
+// language.
 std::u16string answerLabel(int32_t answerCode);
