@@ -1,5 +1,7 @@
 #include "params/parameter_parser.h"
 
+#include <new>
+
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "platform/module.h"
@@ -31,6 +33,9 @@ std::u16string failureMessage(std::u16string_view path, std::u16string_view suff
 
 std::u16string resolveParameterFilePath(std::u16string_view programPath,
                                         std::u16string_view value) {
+    // Without the program's own path there is no folder beside it, and the
+    // working folder is never taken in its place.
+    if (programPath.empty() && !isAbsolutePath(value)) return {};
     const size_t separator = programPath.rfind(platform::pathSeparator);
     if (value.empty()) {
         const size_t nameStart = separator == std::u16string_view::npos ? 0 : separator + 1;
@@ -103,15 +108,19 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    std::u16string fileText;
-    if (!platform::readTextFile(parameters.paramFile, 1, 0, fileText)) {
-        reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
-        return false;
+    bool read = false;
+    try {
+        std::u16string fileText;
+        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
+        if (read) {
+            forEachToken(fileText, u"\n", u"\"",
+                         [&](std::u16string_view line) { applyToken(line, false); });
+        }
+    } catch (const std::bad_alloc&) {
+        read = false;  // a value larger than the memory that is left
     }
-    for (const std::u16string& line : splitTokens(fileText, u"\n", u"\"")) {
-        applyToken(line, false);
-    }
-    return true;
+    if (!read) reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+    return read;
 }
 
 void ParameterParser::reportParameterError(const std::u16string& message) const {
