@@ -8,6 +8,7 @@
 
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/terminal_box.h"
+#include "platform/posix/withdraw_boxes.h"
 
 namespace platform {
 
@@ -36,6 +37,12 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     const BoxContent box{text ? text : u"", caption ? caption : u"", layoutOfStyle(style)};
     if (const DesktopModule* desktop = gtkBoxes()) return desktop->showGtkMessageBox(box);
     return showTerminalMessageBox(box);
+}
+
+// The boxes are where the next box would be: on the display, when one is
+// named and opens, otherwise on the terminal.
+void withdrawOtherThreadsBoxes() {
+    if (const DesktopModule* desktop = gtkBoxes()) desktop->withdrawOtherThreadsGtkBoxes();
 }
 
 // Boxes have no owner window here: each is a window of its own.
