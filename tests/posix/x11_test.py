@@ -7,6 +7,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 import e2e
@@ -164,17 +165,114 @@ class RunTest(DialogCase):
         self.assert_recorded(["timed", "out"])
         self.assertFalse(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"))
 
-    def test_a_refused_command_shows_its_box_beside_the_open_prompt(self):
+    def test_a_refused_command_shows_its_box_beside_the_answered_prompt(self):
         missing = f"{self.dir}/no-such-program"
-        self.write_parameters(f"-command1={missing}", "-timeout=800")
+        self.write_parameters(f"-command1={missing}", "-timeout=60000")
         process = self.start()
-        prompt = self.window("Asklet")
+        self.press(self.window("Asklet"), "Return")
         error = self.window("no-such-program")
-        self.assertTrue(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"))
         self.screenshot(error, "gtk-refused-command")
         self.press(error, "Return")
         self.assert_ended(process)
-        self.assertNotEqual(prompt, error)
+
+
+class DecidedRunTest(DialogCase):
+    """After a timeout the prompt is dead: when the chosen command then fails,
+    only its failure box is on screen, it has the keys, and Return answers it."""
+
+    def test_the_timed_out_prompt_gives_way_to_the_failure_box(self):
+        # 0: the prompt is still being made when the run decides; 400: it is up.
+        for timeout, runs in (("0", 6), ("400", 2)):
+            for run in range(runs):
+                with self.subTest(timeout=timeout, run=run):
+                    self.write_parameters(f"-command1={self.dir}/no-such-program",
+                                          f"-timeout={timeout}")
+                    process = self.start()
+                    error = self.window("no-such-program")
+                    # Long enough for a late prompt to map.
+                    time.sleep(0.5)
+                    self.assertFalse(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"),
+                                     "the dead prompt is on screen")
+                    self.assertTrue(e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [error]),
+                                    "the failure box does not have the keys")
+                    self.xdotool("key", "Return")
+                    self.assert_ended(process)
+
+
+TEXT_UNIT = "lorem ipsum dolor sit amet, 日本語のテキスト、"
+LINE_UNIT = "line\\n"
+
+
+def text_of(unit, length):
+    return (unit * (length // len(unit) + 1))[:length]
+
+
+class LongTextTest(DialogCase):
+    """However long the text, the box fits the screen (1024×768 here), its
+    buttons can be reached, and it is on screen in time."""
+
+    slowdown = 8 if os.environ.get("ASKLET_SANITIZER") else 1
+
+    def test_the_box_fits_the_screen_and_maps_in_time(self):
+        for name, text, limit in (
+                ("10,000 characters", text_of(TEXT_UNIT, 10_000), 1.0),
+                ("100,000 characters", text_of(TEXT_UNIT, 100_000), 1.0),
+                ("1 MB", text_of("x", 1_000_000), 3.0),
+                ("1 MB of words", text_of(TEXT_UNIT, 1_000_000), 3.0),
+                ("5,000 lines", LINE_UNIT * 5000, 1.0)):
+            with self.subTest(name):
+                self.record.unlink(missing_ok=True)
+                self.write_parameters(self.command1_recording("read"), "-timeout=60000",
+                                      "-caption=Long", "-text=" + text)
+                began = time.monotonic()
+                process = self.start()
+                window = e2e.wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
+                                                           "^Long$"), interval=0.01)
+                mapped = time.monotonic() - began
+                self.assertTrue(window, "no box")
+                self.assertLess(mapped, limit * self.slowdown)
+                shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window[0]))
+                g = {k: int(v) for k, v in re.findall(r"(X|Y|WIDTH|HEIGHT)=(-?\d+)", shell)}
+                print(f"\n{name}: {g['WIDTH']}x{g['HEIGHT']}, mapped after {mapped:.2f} s",
+                      file=sys.stderr)
+                self.assertTrue(0 <= g["X"] and g["X"] + g["WIDTH"] <= 1024, g)
+                self.assertTrue(0 <= g["Y"] and g["Y"] + g["HEIGHT"] <= 768, g)
+                if name == "10,000 characters":
+                    self.screenshot(window[0], "gtk-long-text")
+                self.click_last_button(window[0])
+                self.assert_ended(process)
+                self.assert_recorded(["read"])
+
+
+class LostDisplayTest(DialogCase):
+    """The X server dies under an open prompt: the prompt answers nothing,
+    one line says why, and the run ends as it always does."""
+
+    @classmethod
+    def setUpClass(cls):
+        pass  # a display of its own for each test, to be killed
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+    def setUp(self):
+        self.display = Display()
+        self.addCleanup(lambda: self.display.server.poll() is None and self.display.close())
+        super().setUp()
+
+    def test_the_prompt_answers_nothing_when_the_display_dies(self):
+        display = self.display
+        self.write_parameters(self.command1_recording("started"), "-timeout=4294967295")
+        process = self.start()
+        self.window("Asklet")
+        display.server.kill()
+        display.server.wait(timeout=10)
+        self.assertEqual(process.wait(timeout=10), 0)
+        lines = self.stderr.read_text().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn(display.name, lines[0])
+        self.assert_nothing_started()
 
 
 if __name__ == "__main__":
