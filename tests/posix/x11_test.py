@@ -51,8 +51,15 @@ class DialogCase(e2e.Case):
             process = subprocess.Popen([str(self.program), *arguments], env=self.env,
                                        stdin=subprocess.DEVNULL, stderr=stderr,
                                        start_new_session=True)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
+        self.addCleanup(self.end, process)
         return process
+
+    @staticmethod
+    def end(process):
+        """Ends the process if it still runs, so that none of its boxes stays."""
+        if process.poll() is None:
+            process.kill()
+            process.wait(timeout=10)
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=self.env, timeout=10,
@@ -188,15 +195,20 @@ class DecidedRunTest(DialogCase):
                     self.write_parameters(f"-command1={self.dir}/no-such-program",
                                           f"-timeout={timeout}")
                     process = self.start()
-                    error = self.window("no-such-program")
-                    # Long enough for a late prompt to map.
-                    time.sleep(0.5)
-                    self.assertFalse(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"),
-                                     "the dead prompt is on screen")
-                    self.assertTrue(e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [error]),
-                                    "the failure box does not have the keys")
-                    self.xdotool("key", "Return")
-                    self.assert_ended(process)
+                    try:
+                        error = self.window("no-such-program")
+                        # Long enough for a late prompt to map.
+                        time.sleep(0.5)
+                        self.assertFalse(
+                            self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"),
+                            "the dead prompt is on screen")
+                        self.assertTrue(
+                            e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [error], 2),
+                            "the failure box does not have the keys")
+                        self.xdotool("key", "Return")
+                        self.assert_ended(process)
+                    finally:
+                        self.end(process)
 
 
 TEXT_UNIT = "lorem ipsum dolor sit amet, 日本語のテキスト、"
@@ -222,26 +234,33 @@ class LongTextTest(DialogCase):
                 ("5,000 lines", LINE_UNIT * 5000, 1.0)):
             with self.subTest(name):
                 self.record.unlink(missing_ok=True)
+                caption = "Long text, " + name
                 self.write_parameters(self.command1_recording("read"), "-timeout=60000",
-                                      "-caption=Long", "-text=" + text)
+                                      "-caption=" + caption, "-text=" + text)
                 began = time.monotonic()
                 process = self.start()
-                window = e2e.wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
-                                                           "^Long$"), interval=0.01)
-                mapped = time.monotonic() - began
-                self.assertTrue(window, "no box")
-                self.assertLess(mapped, limit * self.slowdown)
-                shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window[0]))
-                g = {k: int(v) for k, v in re.findall(r"(X|Y|WIDTH|HEIGHT)=(-?\d+)", shell)}
-                print(f"\n{name}: {g['WIDTH']}x{g['HEIGHT']}, mapped after {mapped:.2f} s",
-                      file=sys.stderr)
-                self.assertTrue(0 <= g["X"] and g["X"] + g["WIDTH"] <= 1024, g)
-                self.assertTrue(0 <= g["Y"] and g["Y"] + g["HEIGHT"] <= 768, g)
-                if name == "10,000 characters":
-                    self.screenshot(window[0], "gtk-long-text")
-                self.click_last_button(window[0])
-                self.assert_ended(process)
-                self.assert_recorded(["read"])
+                try:
+                    self.check_box(process, began, caption, limit)
+                finally:
+                    self.end(process)
+
+    def check_box(self, process, began, caption, limit):
+        window = e2e.wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
+                                                   f"^{re.escape(caption)}$"), interval=0.01)
+        mapped = time.monotonic() - began
+        self.assertTrue(window, "no box")
+        shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window[0]))
+        g = {k: int(v) for k, v in re.findall(r"(X|Y|WIDTH|HEIGHT)=(-?\d+)", shell)}
+        print(f"\n{caption}: {g['WIDTH']}x{g['HEIGHT']}, mapped after {mapped:.2f} s",
+              file=sys.stderr)
+        self.assertLess(mapped, limit * self.slowdown)
+        self.assertTrue(0 <= g["X"] and g["X"] + g["WIDTH"] <= 1024, g)
+        self.assertTrue(0 <= g["Y"] and g["Y"] + g["HEIGHT"] <= 768, g)
+        if caption.endswith("10,000 characters"):
+            self.screenshot(window[0], "gtk-long-text")
+        self.click_last_button(window[0])
+        self.assert_ended(process)
+        self.assert_recorded(["read"])
 
 
 class LostDisplayTest(DialogCase):
