@@ -229,6 +229,7 @@ class LongTextTest(DialogCase):
         for name, text, limit in (
                 ("10,000 characters", text_of(TEXT_UNIT, 10_000), 1.0),
                 ("100,000 characters", text_of(TEXT_UNIT, 100_000), 1.0),
+                ("100,000 characters without a blank", text_of("x", 100_000), 1.0),
                 ("1 MB", text_of("x", 1_000_000), 3.0),
                 ("1 MB of words", text_of(TEXT_UNIT, 1_000_000), 3.0),
                 ("5,000 lines", LINE_UNIT * 5000, 1.0)):
