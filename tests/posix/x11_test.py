@@ -81,12 +81,19 @@ class DialogCase(e2e.Case):
         self.focus(window)
         self.xdotool("key", key)
 
+    def geometry(self, window):
+        """X, Y, WIDTH and HEIGHT of the window."""
+        shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window))
+        return {k: int(v) for k, v in re.findall(r"(X|Y|WIDTH|HEIGHT)=(-?\d+)", shell)}
+
+    def size(self, window):
+        g = self.geometry(window)
+        return g["WIDTH"], g["HEIGHT"]
+
     def click_last_button(self, window):
         """Clicks the last button of the row at the bottom right."""
-        geometry = dict(re.findall(r"(WIDTH|HEIGHT)=(\d+)",
-                                   " ".join(self.xdotool("getwindowgeometry", "--shell",
-                                                         window))))
-        x, y = int(geometry["WIDTH"]) - 40, int(geometry["HEIGHT"]) - 20
+        width, height = self.size(window)
+        x, y = width - 40, height - 20
         self.focus(window)
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
@@ -250,8 +257,7 @@ class LongTextTest(DialogCase):
                                                    f"^{re.escape(caption)}$"), interval=0.01)
         mapped = time.monotonic() - began
         self.assertTrue(window, "no box")
-        shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window[0]))
-        g = {k: int(v) for k, v in re.findall(r"(X|Y|WIDTH|HEIGHT)=(-?\d+)", shell)}
+        g = self.geometry(window[0])
         print(f"\n{caption}: {g['WIDTH']}x{g['HEIGHT']}, mapped after {mapped:.2f} s",
               file=sys.stderr)
         self.assertLess(mapped, limit * self.slowdown)
@@ -262,6 +268,47 @@ class LongTextTest(DialogCase):
         self.click_last_button(window[0])
         self.assert_ended(process)
         self.assert_recorded(["read"])
+
+
+    def test_page_down_scrolls_the_text_and_return_still_answers(self):
+        self.write_parameters(self.command1_recording("read"), "-timeout=60000",
+                              "-caption=Scroll", "-text=" + LINE_UNIT * 500 + "the end")
+        process = self.start()
+        window = self.window("Scroll")
+        self.focus(window)
+        seen = [self.steady_picture(window)]
+        for _ in range(2):
+            self.xdotool("key", "Next")
+            self.assertTrue(e2e.wait_for(lambda: self.picture(window) != seen[-1], 5),
+                            "Page Down did not scroll")
+            seen.append(self.steady_picture(window))
+        for page in (seen[1], seen[0]):
+            self.xdotool("key", "Prior")
+            self.assertTrue(e2e.wait_for(lambda: self.picture(window) == page, 5),
+                            "Page Up did not scroll back")
+        self.xdotool("key", "Return")
+        self.assert_ended(process)
+        self.assert_recorded(["read"])
+
+    def picture(self, window):
+        """The window but for its right edge, where the scroll bar's thumb
+        changes as the text is laid out."""
+        width, height = self.size(window)
+        return subprocess.run(["import", "-window", window, "-crop", f"{width - 40}x{height}+0+0",
+                               "ppm:-"], env=self.env, check=True, timeout=20,
+                              stdout=subprocess.PIPE).stdout
+
+    def steady_picture(self, window):
+        """The window once it has been drawn and looks the same for 0.3 s."""
+        previous = [self.picture(window)]
+
+        def unchanged():
+            time.sleep(0.3)
+            current = self.picture(window)
+            same, previous[0] = current == previous[0], current
+            return same
+        self.assertTrue(e2e.wait_for(unchanged, 10), "the box is never drawn whole")
+        return previous[0]
 
 
 class LostDisplayTest(DialogCase):

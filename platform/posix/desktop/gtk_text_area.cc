@@ -110,6 +110,20 @@ GdkRectangle workArea(GtkWidget* dialog) {
     return area;
 }
 
+gboolean onPageKey(GtkWidget*, GdkEventKey* event, gpointer area) {
+    GtkScrollType scroll;
+    switch (event->keyval) {
+        case GDK_KEY_Page_Up:
+        case GDK_KEY_KP_Page_Up: scroll = GTK_SCROLL_PAGE_BACKWARD; break;
+        case GDK_KEY_Page_Down:
+        case GDK_KEY_KP_Page_Down: scroll = GTK_SCROLL_PAGE_FORWARD; break;
+        default: return false;
+    }
+    gboolean scrolled = false;
+    g_signal_emit_by_name(area, "scroll-child", scroll, false, &scrolled);
+    return true;
+}
+
 }  // namespace
 
 GtkWidget* newTextArea(std::string_view text) {
@@ -165,6 +179,10 @@ void fitTextArea(GtkWidget* area, GtkWidget* dialog) {
         // A scroll bar that is always drawn says that there is more to read.
         gtk_scrolled_window_set_overlay_scrolling(scrolled, false);
     }
+}
+
+void scrollTextAreaByPageKeys(GtkWidget* area, GtkWidget* dialog) {
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(onPageKey), area);
 }
 
 }  // namespace platform

@@ -16,4 +16,7 @@ GtkWidget* newTextArea(std::string_view text);
 // to the text, within the work area of the monitor the dialog opens on.
 void fitTextArea(GtkWidget* area, GtkWidget* dialog);
 
+// Page Up and Page Down scroll the area wherever the keys are in `dialog`.
+void scrollTextAreaByPageKeys(GtkWidget* area, GtkWidget* dialog);
+
 }  // namespace platform
