@@ -39,8 +39,8 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     return showTerminalMessageBox(box);
 }
 
-// The boxes are where the next box would be: on the display, when one is
-// named and opens, otherwise on the terminal.
+// The GTK boxes, when a display is named and opens; the terminal's boxes are
+// left as they are.
 void withdrawOtherThreadsBoxes() {
     if (const DesktopModule* desktop = gtkBoxes()) desktop->withdrawOtherThreadsGtkBoxes();
 }

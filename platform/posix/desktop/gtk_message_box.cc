@@ -4,7 +4,6 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -161,6 +160,7 @@ void openDialog(PendingBox* box) {
     }
     gtk_dialog_set_default_response(dialog, layout.buttons[layout.preselected].answer);
     g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
+    // Shown before it is sized, as a hidden widget takes no room.
     gtk_widget_show_all(row);
     fitTextArea(textArea, widget);
     box->dialog = widget;
