@@ -163,6 +163,7 @@ void openDialog(PendingBox* box) {
     // Shown before it is sized, as a hidden widget takes no room.
     gtk_widget_show_all(row);
     fitTextArea(textArea, widget);
+    scrollTextAreaByPageKeys(textArea, widget);
     box->dialog = widget;
     {
         std::lock_guard lock(handOver().mutex);
