@@ -1,6 +1,7 @@
 """The GTK prompt on a real X display, through Xvfb and xdotool: titles and
-buttons of each button set, keys and clicks, the timeout, and two boxes open
-at once. Each button set's dialog is saved as a screenshot to look at."""
+buttons of each button set, keys and clicks, the timeout, the failure box
+after a timeout, long texts, and an X server that dies under the prompt.
+Each button set's dialog is saved as a screenshot to look at."""
 
 import os
 import pathlib
