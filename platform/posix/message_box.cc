@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/posix/desktop_module.h"
+#include "platform/posix/open_boxes.h"
 #include "platform/posix/terminal_box.h"
 
 namespace platform {
@@ -36,6 +37,10 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     const BoxContent box{text ? text : u"", caption ? caption : u"", layoutOfStyle(style)};
     if (const DesktopModule* desktop = gtkBoxes()) return desktop->showGtkMessageBox(box);
     return showTerminalMessageBox(box);
+}
+
+void withdrawMessageBoxes() {
+    withdrawTerminalMessageBoxes();
 }
 
 // Boxes have no owner window here: each is a window of its own.

@@ -12,6 +12,7 @@
 
 #include "platform/message_box.h"
 #include "platform/posix/desktop_module.h"
+#include "platform/posix/open_boxes.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
 #include "platform/shortcut_text.h"
@@ -82,7 +83,9 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
     return writeShortcutTarget(shortcutTargetOfFile(shortcut ? shortcut : u""), target, size);
 }
 
+// The run hands its command over only once it has decided.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
+    withdrawMessageBoxes();
     const std::string file = nativeText(request->lpFile);
     const std::string parameters = nativeText(request->lpParameters);
     std::string failure;

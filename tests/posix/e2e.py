@@ -2,12 +2,17 @@
 (a link to asklet with its parameter file beside it), a recorder for started
 programs, XDG handlers for folders and text files, and bounded waits."""
 
+import fcntl
 import os
 import pathlib
+import pty
+import select
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 
@@ -169,3 +174,43 @@ class Terminal:
         self.case.assertEqual(after.read_text(), (self.case.dir / "mode-before").read_text(),
                               "the terminal's mode was not restored")
         self.case.assert_no_sanitizer_report((self.case.dir / "stderr").read_text())
+
+
+class Pty:
+    """A pseudo-terminal that outlives the runs on it: each run is a session
+    of its own with the terminal as its controlling terminal, and the
+    terminal's mode can be read after the run has ended."""
+
+    def __init__(self, case, columns=80, rows=24):
+        self.case = case
+        self.master, self.slave = pty.openpty()
+        case.addCleanup(os.close, self.master)
+        case.addCleanup(os.close, self.slave)
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.output = b""
+
+    def mode(self):
+        return termios.tcgetattr(self.slave)
+
+    def set_mode(self, mode):
+        termios.tcsetattr(self.slave, termios.TCSANOW, mode)
+
+    def run(self, *arguments, env=None, timeout=10.0):
+        """Runs the program to its end and gives its exit status."""
+        process = subprocess.Popen(
+            [str(self.case.program), *arguments], stdin=self.slave, stdout=self.slave,
+            stderr=self.slave, env=env or {**self.case.env, "TERM": "xterm"},
+            start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        deadline = time.monotonic() + timeout
+        while process.poll() is None and time.monotonic() < deadline:
+            self._drain(0.01)
+        if process.poll() is None:
+            process.kill()
+        self._drain(0)
+        return process.wait()
+
+    def _drain(self, wait):
+        while select.select([self.master], [], [], wait)[0]:
+            self.output += os.read(self.master, 65536)
+            wait = 0

@@ -122,14 +122,15 @@ TEST(VisibleTextTest, ControlCharactersAreShownNotSent) {
 
 TEST(RenderBoxTest, ShowsCaptionSignTextAndMarksTheFocusedButton) {
     const BoxContent box{u"Copy?\nNow", u"Backup\x1b", layoutOfStyle(MB_OKCANCEL | MB_ICONWARNING)};
-    const std::string shown = renderBox(box, 1);
+    const std::string shown = renderBox(box, 1, {}).bytes;
     EXPECT_NE(shown.find("Backup^["), std::string::npos);
     EXPECT_EQ(shown.find("Backup\x1b"), std::string::npos);
     EXPECT_NE(shown.find("(!) Copy?\n    Now\n"), std::string::npos);
     EXPECT_NE(shown.find("  OK  "), std::string::npos);
     EXPECT_NE(shown.find("[ Cancel ]"), std::string::npos);
     EXPECT_NE(shown.find("Esc: Cancel"), std::string::npos);
-    EXPECT_EQ(renderBox({u"", u"", layoutOfStyle(MB_YESNO)}, 0).find("Esc"), std::string::npos);
+    EXPECT_EQ(renderBox({u"", u"", layoutOfStyle(MB_YESNO)}, 0, {}).bytes.find("Esc"),
+              std::string::npos);
 }
 
 }  // namespace

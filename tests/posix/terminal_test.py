@@ -1,11 +1,14 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import os
 import pathlib
 import subprocess
 import unittest
 
 import e2e
+
+SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 
 class TerminalPromptTest(e2e.Case):
     def test_prompt_shows_caption_text_buttons_and_enter_starts_command1(self):
@@ -96,6 +99,25 @@ class TerminalPromptTest(e2e.Case):
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
         self.assert_nothing_started()
+
+
+class TerminalModeTest(e2e.Case):
+    """However a run ends, the terminal is left in the mode it was found in."""
+
+    def test_a_timeout_before_the_prompt_is_drawn_leaves_the_mode_as_found(self):
+        # The run ends while the prompt thread is entering the box mode.
+        runs = int(os.environ.get("ASKLET_PTY_RUNS", 200 if SANITIZED else 1000))
+        self.write_parameters("-timeout=0")
+        terminal = e2e.Pty(self)
+        found = terminal.mode()
+        changed = 0
+        for _ in range(runs):
+            self.assertEqual(terminal.run(), 0)
+            if terminal.mode() != found:
+                changed += 1
+                terminal.set_mode(found)
+        print(f"{changed} of {runs} runs changed the terminal", flush=True)
+        self.assertEqual(changed, 0)
 
 
 class WithoutTerminalTest(e2e.Case):
