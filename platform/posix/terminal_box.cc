@@ -133,7 +133,8 @@ void readKeys() {
         shared.changed.wait(lock, [&] { return !boxes.empty(); });
         const bool reading = inBoxMode();
         lock.unlock();
-        pollfd sources[2] = {{wakeReader[0], POLLIN, 0}, {reading ? terminal : -1, POLLIN, 0}};
+        // Without the box mode the terminal is only watched for its end.
+        pollfd sources[2] = {{wakeReader[0], POLLIN, 0}, {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
         const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : -1);
         if (ready > 0 && sources[0].revents != 0) {
             char drained[64];
@@ -141,7 +142,8 @@ void readKeys() {
         }
         lock.lock();
         if (boxes.empty()) continue;
-        if (!inBoxMode()) {
+        const bool hungUp = ready > 0 && (sources[1].revents & (POLLHUP | POLLERR | POLLNVAL));
+        if (!inBoxMode() && !hungUp) {
             // Continued after a stop: the box comes back in the foreground.
             if (tcgetpgrp(terminal) != getpgrp()) continue;
             const BoxModeEntry entry = enterBoxMode();
@@ -158,7 +160,7 @@ void readKeys() {
             keys = decoder.flush();
         } else if (ready > 0 && sources[1].revents != 0) {
             char bytes[256];
-            const ssize_t count = read(terminal, bytes, sizeof bytes);
+            const ssize_t count = hungUp ? 0 : read(terminal, bytes, sizeof bytes);
             if (count <= 0 && !(count < 0 && (errno == EINTR || errno == EAGAIN))) {
                 // The terminal is gone: no box can be answered on it.
                 shared.usable = false;

@@ -3,7 +3,10 @@ and types when Asklet runs without a display."""
 
 import os
 import pathlib
+import signal
 import subprocess
+import termios
+import time
 import unittest
 
 import e2e
@@ -120,6 +123,154 @@ class TerminalModeTest(e2e.Case):
         self.assertEqual(changed, 0)
 
 
+    def test_two_prompts_on_one_terminal_leave_it_as_before_the_first(self):
+        # The second finds the terminal in the first one's mode; either may end first.
+        for first_ms, second_ms in ((2500, 500), (1000, 2000)):
+            with self.subTest(first_ms=first_ms, second_ms=second_ms):
+                self.write_parameters("-buttonType=OKCANCEL")
+                terminal = e2e.Terminal(
+                    self, line=f"./ask -timeout={first_ms} | "
+                               f"{{ sleep 1; ./ask -timeout={second_ms}; }}")
+                terminal.assert_ended_cleanly()
+                self.doCleanups()
+                self.setUp()
+
+    def test_ending_signals_restore_the_terminal_then_end_the_process_by_that_signal(self):
+        for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPIPE,
+                    signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ,
+                    signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=sig.name):
+                self.write_parameters("-timeout=4294967295", self.command1_recording("ok"))
+                terminal = e2e.Terminal(self)
+                terminal.wait_for_text("[ OK ]")
+                os.kill(terminal.program_pid(), sig)
+                terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
+                self.assertTrue(terminal.cursor_shown())
+                self.assert_nothing_started()
+                self.doCleanups()
+                self.setUp()
+
+
+class JobControlTest(e2e.Case):
+    """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
+
+    def stopped_prompt(self):
+        self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
+                              self.command1_recording("ok"))
+        shell = e2e.Shell(self)
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program)
+        shell.wait_for_text("[ OK ]")
+        pid = shell.program_pid()
+        shell.press("C-z")
+        shell.wait_for_text("Stopped")
+        self.assertEqual(shell.saved_mode("mode-stopped"), found)
+        self.assertTrue(shell.cursor_shown())
+        return shell, pid, found
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
+        shell, pid, found = self.stopped_prompt()
+        shell.type("fg")
+        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2))
+        self.assertFalse(shell.mode()[3] & (termios.ICANON | termios.ECHO), "not in box mode")
+        self.assertFalse(shell.cursor_shown())
+        shell.press("Tab")
+        shell.wait_for_text("[ Cancel ]")
+        shell.press("Tab", "Enter")
+        shell.wait_for_end(pid)
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
+    def test_a_stopped_or_background_prompt_ends_on_a_signal(self):
+        for sig, background in ((signal.SIGTERM, False), (signal.SIGHUP, False),
+                                (signal.SIGINT, False), (signal.SIGTERM, True),
+                                (signal.SIGHUP, True), (signal.SIGINT, True)):
+            with self.subTest(signal=sig.name, background=background):
+                shell, pid, found = self.stopped_prompt()
+                if background:
+                    shell.type("bg")
+                    time.sleep(0.3)
+                    os.kill(pid, sig)
+                else:
+                    # As the shell's kill and a hang-up do to a stopped process.
+                    os.kill(pid, sig)
+                    os.kill(pid, signal.SIGCONT)
+                shell.wait_for_end(pid)
+                self.assertEqual(shell.saved_mode("mode-after"), found)
+                self.assert_nothing_started()
+                self.doCleanups()
+                self.setUp()
+
+    def test_a_prompt_started_in_the_background_waits_for_the_foreground(self):
+        self.write_parameters("-timeout=4294967295", self.command1_recording("ok"))
+        shell = e2e.Shell(self)
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program + " &")
+        shell.type("jobs")
+        shell.wait_for_text("Stopped (tty output)")
+        self.assertEqual(shell.saved_mode("mode-stopped"), found)
+        shell.type("fg")
+        shell.wait_for_text("[ OK ]")
+        shell.press("Enter")
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
+
+class TerminalShapeTest(e2e.Case):
+    """The prompt fits the terminal, whatever its size and kind."""
+
+    def test_a_narrow_or_resized_terminal_shows_the_prompt_once(self):
+        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow",
+                              "-text=" + "word " * 30, "-command2=record-args|no")
+        terminal = e2e.Terminal(self, columns=20, rows=30)
+        terminal.wait_for_text("[ Yes ]")
+        for key, focused in (("Right", "[ No ]"), ("Right", "[ Cancel ]"), ("Right", "[ Yes ]")):
+            terminal.press(key)
+            terminal.wait_for_text(focused)
+            self.assertEqual(terminal.screen().count("Yes"), 1, terminal.screen())
+        for columns in (60, 24, 80):
+            terminal.resize(columns, 30)
+            time.sleep(0.3)
+            terminal.press("Right")
+            time.sleep(0.2)
+            screen = terminal.screen()
+            self.assertEqual(screen.count("Yes"), 1, screen)
+            self.assertEqual(screen.count("Narrow"), 1, screen)
+        terminal.press("n")
+        self.assert_recorded(["no"])
+        terminal.assert_ended_cleanly()
+
+    def test_a_text_taller_than_the_terminal_shows_what_fits_and_the_buttons(self):
+        lines = [f"line {n}" for n in range(1, 41)]
+        self.write_parameters("-caption=Tall", "-text=" + "\\n".join(lines),
+                              "-buttonType=OKCANCEL", "-command1=record-args|ok")
+        terminal = e2e.Terminal(self, rows=12)
+        # Caption, seven lines of text, what is cut, a blank line, help, buttons.
+        terminal.wait_for_text("Tall", "line 7\n", "[33 more lines]", "[ OK ]")
+        self.assertNotIn("line 8", terminal.screen())
+        terminal.press("Tab")
+        terminal.wait_for_text("[ Cancel ]")
+        self.assertEqual(terminal.screen().count("Tall"), 1)
+        terminal.press("o")
+        self.assert_recorded(["ok"])
+        terminal.assert_ended_cleanly()
+
+    def test_a_dumb_terminal_gets_plain_text_and_the_same_keys(self):
+        for term in ("dumb", None):
+            with self.subTest(term=term):
+                self.write_parameters("-buttonType=YESNO", f"-command2={e2e.RECORDER}|no")
+                env = {k: v for k, v in self.env.items() if k != "TERM"}
+                if term:
+                    env["TERM"] = term
+                terminal = e2e.Pty(self)
+                self.assertEqual(terminal.run(env=env, keys=b"\t\r"), 0)
+                self.assertIn(b"[ No ]", terminal.output)
+                self.assertNotIn(b"\x1b", terminal.output)
+                self.assert_recorded(["no"])
+                self.doCleanups()
+                self.setUp()
+
+
 class WithoutTerminalTest(e2e.Case):
     def test_no_prompt_can_be_shown_and_nothing_starts(self):
         self.write_parameters("-timeout=60000", self.command1_recording("ok"))
@@ -174,6 +325,18 @@ class TerminalLaunchTest(e2e.Case):
                                "No such file or directory", "[ OK ]")
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
+
+    def test_a_prompt_that_timed_out_is_withdrawn_before_the_failure_shows(self):
+        missing = f"{self.dir}/no-such-program"
+        self.write_parameters(f"-command1={missing}", "-timeout=500", "-text=Pick one",
+                              "-buttonType=OKCANCEL")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Pick one", "[ OK ]")
+        terminal.wait_for_text("could not be started")
+        self.assertNotIn("Pick one", terminal.screen())
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+        self.assertNotIn("Pick one", terminal.screen())
 
     def test_unbalanced_quote_in_parameters_is_refused(self):
         self.write_parameters("-command1=record-args|'open", "-timeout=500")
