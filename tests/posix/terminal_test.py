@@ -125,7 +125,7 @@ class TerminalModeTest(e2e.Case):
 
     def test_two_prompts_on_one_terminal_leave_it_as_before_the_first(self):
         # The second finds the terminal in the first one's mode; either may end first.
-        for first_ms, second_ms in ((2500, 500), (1000, 2000)):
+        for first_ms, second_ms in ((2500, 500), (1500, 2000)):
             with self.subTest(first_ms=first_ms, second_ms=second_ms):
                 self.write_parameters("-buttonType=OKCANCEL")
                 terminal = e2e.Terminal(
