@@ -154,7 +154,9 @@ class TerminalModeTest(e2e.Case):
 class JobControlTest(e2e.Case):
     """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
 
-    def stopped_prompt(self):
+    def stopped_prompt(self, by_ctrl_z=True):
+        """A prompt stopped by Ctrl-Z, or from elsewhere by SIGSTOP, which
+        gives it no chance to restore the terminal first."""
         self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
                               self.command1_recording("ok"))
         shell = e2e.Shell(self)
@@ -162,6 +164,10 @@ class JobControlTest(e2e.Case):
         shell.type(shell.program)
         shell.wait_for_text("[ OK ]")
         pid = shell.program_pid()
+        if not by_ctrl_z:
+            os.kill(pid, signal.SIGSTOP)
+            shell.wait_for_text("Stopped")
+            return shell, pid, found
         shell.press("C-z")
         shell.wait_for_text("Stopped")
         self.assertEqual(shell.saved_mode("mode-stopped"), found)
@@ -182,12 +188,14 @@ class JobControlTest(e2e.Case):
         self.assertEqual(shell.saved_mode("mode-after"), found)
 
     def test_a_stopped_or_background_prompt_ends_on_a_signal(self):
-        for sig, background in ((signal.SIGTERM, False), (signal.SIGHUP, False),
-                                (signal.SIGINT, False), (signal.SIGTERM, True),
-                                (signal.SIGHUP, True), (signal.SIGINT, True)):
-            with self.subTest(signal=sig.name, background=background):
-                shell, pid, found = self.stopped_prompt()
-                if background:
+        for sig, how in ((signal.SIGTERM, "stopped"), (signal.SIGHUP, "stopped"),
+                         (signal.SIGINT, "stopped"), (signal.SIGTERM, "background"),
+                         (signal.SIGHUP, "background"), (signal.SIGINT, "background"),
+                         (signal.SIGTERM, "stopped by SIGSTOP"),
+                         (signal.SIGHUP, "stopped by SIGSTOP")):
+            with self.subTest(signal=sig.name, how=how):
+                shell, pid, found = self.stopped_prompt(by_ctrl_z=how != "stopped by SIGSTOP")
+                if how == "background":
                     shell.type("bg")
                     time.sleep(0.3)
                     os.kill(pid, sig)
