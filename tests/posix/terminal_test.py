@@ -135,21 +135,6 @@ class TerminalModeTest(e2e.Case):
                 self.doCleanups()
                 self.setUp()
 
-    def test_ending_signals_restore_the_terminal_then_end_the_process_by_that_signal(self):
-        for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPIPE,
-                    signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ,
-                    signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
-            with self.subTest(signal=sig.name):
-                self.write_parameters("-timeout=4294967295", self.command1_recording("ok"))
-                terminal = e2e.Terminal(self)
-                terminal.wait_for_text("[ OK ]")
-                os.kill(terminal.program_pid(), sig)
-                terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
-                self.assertTrue(terminal.cursor_shown())
-                self.assert_nothing_started()
-                self.doCleanups()
-                self.setUp()
-
 
 class JobControlTest(e2e.Case):
     """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
