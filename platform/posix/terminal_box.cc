@@ -56,15 +56,6 @@ Session& session() {
     return *instance;
 }
 
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(terminal, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
 void wakeKeyReader() {
     [[maybe_unused]] const ssize_t ignored = write(wakeReader[1], "", 1);
 }
@@ -98,7 +89,7 @@ void drawTop(Session& shared, Place place) {
     std::string bytes = "\r\n";
     if (shape.sequences && place == Place::overTheDrawnBox) bytes = backOver(shared.drawnRows);
     if (shape.sequences && place == Place::onAClearedScreen) bytes = "\x1b[H\x1b[2J";
-    writeAll(bytes + box.bytes);
+    writeToTerminal(bytes + box.bytes);
     shared.drawnRows = box.rows;
     shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape).rows;
 }
@@ -115,7 +106,7 @@ void drawTopButtons(Session& shared) {
     } else if (shared.drawnButtonRows == 1 && buttons.rows == 1) {
         bytes = "\r";
     }
-    writeAll(bytes + buttons.bytes);
+    writeToTerminal(bytes + buttons.bytes);
     shared.drawnRows = shared.drawnRows - shared.drawnButtonRows + buttons.rows;
     shared.drawnButtonRows = buttons.rows;
 }
@@ -134,7 +125,8 @@ void readKeys() {
         const bool reading = inBoxMode();
         lock.unlock();
         // Without the box mode the terminal is only watched for its end.
-        pollfd sources[2] = {{wakeReader[0], POLLIN, 0}, {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
+        pollfd sources[2] = {{wakeReader[0], POLLIN, 0},
+                             {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
         const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : -1);
         if (ready > 0 && sources[0].revents != 0) {
             char drained[64];
@@ -236,7 +228,7 @@ int showTerminalMessageBox(const BoxContent& content) {
     shared.changed.wait(lock, [&] { return box.answer.has_value(); });
     boxes.erase(std::find(boxes.begin(), boxes.end(), &box));
     if (!shared.usable) return 0;
-    if (inBoxMode()) writeAll("\n");
+    if (inBoxMode()) writeToTerminal("\n");
     if (boxes.empty()) {
         leaveOnceEmpty(shared, false);
     } else if (inBoxMode()) {
@@ -251,7 +243,7 @@ void withdrawTerminalMessageBoxes() {
     if (shared.boxes.empty()) return;
     // Their threads wait on, and get no answer.
     shared.boxes.clear();
-    if (inBoxMode()) writeAll(takesSequences ? backOver(shared.drawnRows) : "\r\n");
+    if (inBoxMode()) writeToTerminal(takesSequences ? backOver(shared.drawnRows) : "\r\n");
     leaveOnceEmpty(shared, false);
 }
 

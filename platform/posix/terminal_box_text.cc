@@ -123,7 +123,8 @@ Rows wrapText(std::u16string_view text, size_t width, size_t keep) {
         } else if (text[i] == u'\t') {
             for (size_t blanks = 8 - used % 8; blanks > 0; --blanks) add(u" ", 1);
         } else if (isSurrogatePair(text, i)) {
-            const char32_t c = 0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            const char32_t c =
+                0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             add(text.substr(i, 2), columnsOf(c));
             ++i;
         } else {
@@ -237,9 +238,9 @@ Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape
     std::vector<Item> buttons;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
         const std::string label = layout.buttons[i].label;
-        buttons.push_back(i == focus ? Item{styled(reverse, "[ " + label + " ]", shape),
-                                            label.size() + 4}
-                                     : Item{"  " + label + "  ", label.size() + 4});
+        buttons.push_back(i == focus
+                              ? Item{styled(reverse, "[ " + label + " ]", shape), label.size() + 4}
+                              : Item{"  " + label + "  ", label.size() + 4});
     }
     return wrapItems(buttons, 2, shape.columns);
 }
@@ -281,7 +282,8 @@ Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shap
         drawing.bytes += row + "\n";
         drawing.rows += rows;
     };
-    for (size_t i = 0; i < captionRows; ++i) addRow(styled(bold, encodeUtf8(caption.kept[i]), shape));
+    for (size_t i = 0; i < captionRows; ++i)
+        addRow(styled(bold, encodeUtf8(caption.kept[i]), shape));
     for (size_t i = 0; i < textRows; ++i) {
         const std::string lead = i == 0 ? sign.substr(0, indent) : std::string(indent, ' ');
         addRow(lead + encodeUtf8(text.kept[i]));

@@ -1,13 +1,14 @@
 #include "platform/posix/terminal_mode.h"
 
 #include <errno.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <string_view>
+#include <initializer_list>
 
 namespace platform {
 
@@ -57,15 +58,6 @@ private:
     sigset_t previous_;
 };
 
-void writeBytes(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(terminal, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
 // Takes the state from one of `from` to `changing`, once no other thread is
 // changing it; gives the state it found, or `changing` when that was none
 // of `from`.
@@ -92,8 +84,8 @@ void giveModeBack(bool freshLine) {
     if (tcgetattr(terminal, &current) == 0 && (current.c_lflag & (ICANON | ECHO)) == 0) {
         tcsetattr(terminal, TCSANOW, &foundMode);
     }
-    if (takesSequences) writeBytes("\x1b[0m\x1b[?25h");
-    if (freshLine) writeBytes("\r\n");
+    if (takesSequences) writeToTerminal("\x1b[0m\x1b[?25h");
+    if (freshLine) writeToTerminal("\r\n");
 }
 
 void wake() {
@@ -102,14 +94,19 @@ void wake() {
     errno = saved;
 }
 
-void endBySignal(int signalNumber) {
-    restoreTerminal();
+// Takes the signal's own action: the end or the stop of the process.
+void raiseByDefault(int signalNumber) {
     signal(signalNumber, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signalNumber);
+}
+
+void endBySignal(int signalNumber) {
+    restoreTerminal();
+    raiseByDefault(signalNumber);
 }
 
 void install(int signalNumber, void (*handler)(int));
@@ -119,12 +116,7 @@ void install(int signalNumber, void (*handler)(int));
 void stopBySignal(int) {
     const int saved = errno;
     leaveBoxMode(true);
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, SIGTSTP);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    raise(SIGTSTP);
+    raiseByDefault(SIGTSTP);
     install(SIGTSTP, stopBySignal);
     wake();
     errno = saved;
@@ -157,6 +149,15 @@ void installUnlessTaken(int signalNumber, void (*handler)(int)) {
 
 }  // namespace
 
+void writeToTerminal(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(terminal, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
 void adoptTerminal(int descriptor, int wakeWrite, bool sequences) {
     terminal = descriptor;
     wakeDescriptor = wakeWrite;
@@ -188,7 +189,7 @@ BoxModeEntry enterBoxMode() {
         mode.c_cc[VTIME] = 0;
         // Keys typed before the box was drawn must not answer it.
         tcsetattr(terminal, TCSAFLUSH, &mode);
-        if (takesSequences) writeBytes("\x1b[?25l");
+        if (takesSequences) writeToTerminal("\x1b[?25l");
         state = State::boxMode;
         return BoxModeEntry::entered;
     }

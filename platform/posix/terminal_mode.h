@@ -4,6 +4,8 @@
 // left in the mode it was found in.
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 enum class BoxModeEntry { entered, ending, unusable };
@@ -26,6 +28,9 @@ BoxModeEntry enterBoxMode();
 void leaveBoxMode(bool freshLine);
 
 bool inBoxMode();
+
+// Writes all the bytes to the terminal. Safe in a signal handler.
+void writeToTerminal(std::string_view bytes);
 
 // Whether the terminal was resized since the last call.
 bool takeResize();

@@ -1,12 +1,13 @@
 // The layouts of the button sets, the keys of the terminal box and what it
 // shows of a text.
+#include "platform/posix/terminal_box_text.h"
+
 #include <gtest/gtest.h>
 #include <locale.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/posix/terminal_box_text.h"
 #include "platform/types.h"
 
 namespace {
@@ -70,10 +71,18 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
         std::string bytes;
         std::string keys;
     } cases[] = {
-        {"\r", "E"},         {"\n", "E"},          {"\t", ">"},
-        {"\x1b[C", ">"},     {"\x1bOC", ">"},      {"\x1b[D", "<"},
-        {"\x1b[Z", "<"},     {"\x1b[1;5C", ">"},   {"\x1b[A\x1b[B", ""},
-        {"Yn", "yn"},        {"\x1b[15~y", "y"},   {"\x1bx", "Xx"},
+        {"\r", "E"},
+        {"\n", "E"},
+        {"\t", ">"},
+        {"\x1b[C", ">"},
+        {"\x1bOC", ">"},
+        {"\x1b[D", "<"},
+        {"\x1b[Z", "<"},
+        {"\x1b[1;5C", ">"},
+        {"\x1b[A\x1b[B", ""},
+        {"Yn", "yn"},
+        {"\x1b[15~y", "y"},
+        {"\x1bx", "Xx"},
         {"\xe3\x81\x82 1", ""},  // other characters choose nothing
     };
     for (const auto& c : cases) {
@@ -149,25 +158,18 @@ std::vector<std::string> rowsOf(const Drawing& drawing) {
 
 TEST(RenderBoxTest, WrapsToTheTerminalsWidthAndCountsItsRows) {
     setlocale(LC_CTYPE, "C.UTF-8");
-    const BoxContent box{u"word word word word\tx\nよろしいですか？よろしいですか？", u"A caption too long",
-                         layoutOfStyle(MB_YESNOCANCEL | MB_ICONQUESTION)};
+    const BoxContent box{u"word word word word\tx\nよろしいですか？よろしいですか？",
+                         u"A caption too long", layoutOfStyle(MB_YESNOCANCEL | MB_ICONQUESTION)};
     const TerminalShape plain{20, 0, false};
     const Drawing drawing = renderBox(box, 0, plain);
     const std::vector<std::string> rows = rowsOf(drawing);
     EXPECT_EQ(rows.size(), drawing.rows);
     const std::vector<std::string> expected = {
-        "A caption too long",
-        "(?) word word word w",
+        "A caption too long",   "(?) word word word w",
         "    ord     x",  // a tab: blanks to the next multiple of 8
-        "    よろしいですか？",
-        "    よろしいですか？",
-        "",
-        "Enter: choose",
-        "Tab, arrows: move",
-        "Y/N/C: that button",
-        "Esc: Cancel",
-        "[ Yes ]    No  ",
-        "  Cancel  ",
+        "    よろしいですか？", "    よろしいですか？", "",
+        "Enter: choose",        "Tab, arrows: move",    "Y/N/C: that button",
+        "Esc: Cancel",          "[ Yes ]    No  ",      "  Cancel  ",
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(renderButtons(box.layout, 0, plain).rows, 2u);
@@ -181,10 +183,10 @@ TEST(RenderBoxTest, ATallTextShowsWhatFitsSaysWhatIsCutAndKeepsTheButtons) {
         size_t rows;
         std::string firstRow, cut;
     } cases[] = {
-        {50, "Tall", ""},                  // all of it fits
-        {12, "Tall", "[34 more lines]"},   // caption, 7 of 41 rows, cut, blank, help, buttons
-        {4, "Tall", "[40 more lines]"},    // no help
-        {3, "line", "[40 more lines]"},    // neither caption nor help
+        {50, "Tall", ""},                 // all of it fits
+        {12, "Tall", "[34 more lines]"},  // caption, 7 of 41 rows, cut, blank, help, buttons
+        {4, "Tall", "[40 more lines]"},   // no help
+        {3, "line", "[40 more lines]"},   // neither caption nor help
         {2, "[41 more lines]", "[41 more lines]"},
     };
     for (const auto& c : cases) {
