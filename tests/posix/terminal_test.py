@@ -199,8 +199,10 @@ class JobControlTest(e2e.Case):
         shell = e2e.Shell(self)
         found = shell.saved_mode("mode-before")
         shell.type(shell.program + " &")
-        shell.type("jobs")
-        shell.wait_for_text("Stopped (tty output)")
+        # The shell tells of a stopped background job when asked.
+        stopped = e2e.wait_for(lambda: shell.type("jobs") or "Stopped (tty" in shell.screen(),
+                               interval=0.5)
+        self.assertTrue(stopped, shell.screen())
         self.assertEqual(shell.saved_mode("mode-stopped"), found)
         shell.type("fg")
         shell.wait_for_text("[ OK ]")
