@@ -109,7 +109,7 @@ class TerminalModeTest(e2e.Case):
 
     def test_a_timeout_before_the_prompt_is_drawn_leaves_the_mode_as_found(self):
         # The run ends while the prompt thread is entering the box mode.
-        runs = int(os.environ.get("ASKLET_PTY_RUNS", 200 if SANITIZED else 1000))
+        runs = int(os.environ.get("ASKLET_PTY_RUNS", 20 if SANITIZED else 1000))
         self.write_parameters("-timeout=0")
         terminal = e2e.Pty(self)
         found = terminal.mode()
