@@ -79,15 +79,16 @@ std::string backOver(size_t rows) {
     return back + "\x1b[J";
 }
 
-enum class Place { belowTheCursor, overTheDrawnBox, onAClearedScreen };
+enum class Place { belowTheCursor, onAClearedScreen };
 
-// Draws the top box whole. Without cursor sequences it is drawn anew below.
+// Draws the top box whole: from a fresh line, or after a resize on a cleared
+// screen, where nothing drawn before can be left over. A terminal without
+// cursor sequences gets it below.
 void drawTop(Session& shared, Place place) {
     const OpenBox& top = *shared.boxes.back();
     const TerminalShape shape = shapeNow();
     const Drawing box = renderBox(*top.content, top.focus, shape);
     std::string bytes = "\r\n";
-    if (shape.sequences && place == Place::overTheDrawnBox) bytes = backOver(shared.drawnRows);
     if (shape.sequences && place == Place::onAClearedScreen) bytes = "\x1b[H\x1b[2J";
     writeToTerminal(bytes + box.bytes);
     shared.drawnRows = box.rows;

@@ -96,8 +96,9 @@ size_t columnsOf(char32_t c) {
 }
 
 // A text cut into the rows of the terminal: at its line feeds, and where a
-// row would pass `width` columns (0: nowhere). Tabs become blanks to the next
-// multiple of 8. All rows are counted; the first `keep` are kept.
+// row would pass `width` columns (0: nowhere), after its last blank if it has
+// one. Tabs become blanks to the next multiple of 8. All rows are counted;
+// the first `keep` are kept.
 struct Rows {
     std::vector<std::u16string> kept;
     size_t count = 0;
@@ -107,19 +108,34 @@ Rows wrapText(std::u16string_view text, size_t width, size_t keep) {
     Rows rows;
     std::u16string row;
     size_t used = 0;
-    const auto endRow = [&] {
+    size_t afterBlank = 0;    // where the row's last word begins,
+    size_t lastWordUsed = 0;  // and its columns; `used` when it has no blank
+    const auto endRow = [&](std::u16string carried, size_t carriedColumns) {
         if (rows.count++ < keep) rows.kept.push_back(std::move(row));
-        row.clear();
-        used = 0;
+        row = std::move(carried);
+        used = lastWordUsed = carriedColumns;
+        afterBlank = 0;
     };
     const auto add = [&](std::u16string_view character, size_t columns) {
-        if (width != 0 && used > 0 && used + columns > width) endRow();
+        if (width != 0 && used > 0 && used + columns > width) {
+            // The last word moves on to the next row, unless it is the row.
+            const bool wordBreak = lastWordUsed < used;
+            const size_t carriedColumns = wordBreak ? lastWordUsed : 0;
+            std::u16string carried = wordBreak ? row.substr(afterBlank) : std::u16string();
+            if (wordBreak) row.resize(afterBlank);
+            endRow(std::move(carried), carriedColumns);
+        }
         if (rows.count < keep) row += character;
         used += columns;
+        lastWordUsed += columns;
+        if (character == u" ") {
+            afterBlank = row.size();
+            lastWordUsed = 0;
+        }
     };
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\n') {
-            endRow();
+            endRow({}, 0);
         } else if (text[i] == u'\t') {
             for (size_t blanks = 8 - used % 8; blanks > 0; --blanks) add(u" ", 1);
         } else if (isSurrogatePair(text, i)) {
@@ -131,7 +147,7 @@ Rows wrapText(std::u16string_view text, size_t width, size_t keep) {
             add(text.substr(i, 1), columnsOf(text[i]));
         }
     }
-    endRow();
+    endRow({}, 0);
     return rows;
 }
 

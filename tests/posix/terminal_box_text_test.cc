@@ -158,18 +158,24 @@ std::vector<std::string> rowsOf(const Drawing& drawing) {
 
 TEST(RenderBoxTest, WrapsToTheTerminalsWidthAndCountsItsRows) {
     setlocale(LC_CTYPE, "C.UTF-8");
-    const BoxContent box{u"word word word word\tx\nよろしいですか？よろしいですか？",
-                         u"A caption too long", layoutOfStyle(MB_YESNOCANCEL | MB_ICONQUESTION)};
+    const BoxContent box{
+        u"word word word word\tx\nabcdefghijklmnopqrstuvw\nよろしいですか？よろしいですか？",
+        u"A caption too long", layoutOfStyle(MB_YESNOCANCEL | MB_ICONQUESTION)};
     const TerminalShape plain{20, 0, false};
     const Drawing drawing = renderBox(box, 0, plain);
     const std::vector<std::string> rows = rowsOf(drawing);
     EXPECT_EQ(rows.size(), drawing.rows);
     const std::vector<std::string> expected = {
-        "A caption too long",   "(?) word word word w",
-        "    ord     x",  // a tab: blanks to the next multiple of 8
-        "    よろしいですか？", "    よろしいですか？", "",
-        "Enter: choose",        "Tab, arrows: move",    "Y/N/C: that button",
-        "Esc: Cancel",          "[ Yes ]    No  ",      "  Cancel  ",
+        "A caption too long",
+        "(?) word word word ",   // after the last blank that fits
+        "    word    x",         // a tab: blanks to the next multiple of 8
+        "    abcdefghijklmnop",  // a word longer than the row
+        "    qrstuvw",
+        "    よろしいですか？",  // two columns each
+        "    よろしいですか？", "",
+        "Enter: choose",        "Tab, arrows: move",
+        "Y/N/C: that button",   "Esc: Cancel",
+        "[ Yes ]    No  ",      "  Cancel  ",
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(renderButtons(box.layout, 0, plain).rows, 2u);
