@@ -187,8 +187,10 @@ BoxModeEntry enterBoxMode() {
         mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
         mode.c_cc[VMIN] = 1;
         mode.c_cc[VTIME] = 0;
-        // Keys typed before the box was drawn must not answer it.
-        tcsetattr(terminal, TCSAFLUSH, &mode);
+        // Keys typed before the box was drawn must not answer it. Nothing here
+        // waits for output, which a Ctrl-S could hold up with the signals held.
+        tcsetattr(terminal, TCSANOW, &mode);
+        tcflush(terminal, TCIFLUSH);
         if (takesSequences) writeToTerminal("\x1b[?25l");
         state = State::boxMode;
         return BoxModeEntry::entered;
