@@ -46,6 +46,8 @@ struct Session {
     std::condition_variable changed;
     bool usable = false;
     std::vector<OpenBox*> boxes;  // the last one is on top and gets the keys
+    // The thread that withdrew the boxes; from then on it alone shows boxes.
+    std::optional<std::thread::id> decider;
     // The top box as drawn, the cursor at the end of its buttons.
     size_t drawnRows = 0;
     size_t drawnButtonRows = 0;
@@ -216,13 +218,15 @@ int showTerminalMessageBox(const BoxContent& content) {
     std::vector<OpenBox*>& boxes = shared.boxes;
     std::unique_lock lock(shared.mutex);
     if (!shared.usable) return 0;
-    const BoxModeEntry entry = enterBoxMode();
+    // A box that comes too late, once the process ends or the run has decided
+    // elsewhere, is never drawn: it waits with its thread.
+    const bool late = shared.decider && *shared.decider != std::this_thread::get_id();
+    const BoxModeEntry entry = late ? BoxModeEntry::ending : enterBoxMode();
     if (entry == BoxModeEntry::unusable) return 0;
-    OpenBox box{&content, content.layout.preselected, std::nullopt};
-    // Once the process ends, a box is never drawn: it waits with its thread.
     if (entry == BoxModeEntry::ending) {
         shared.changed.wait(lock, [] { return false; });
     }
+    OpenBox box{&content, content.layout.preselected, std::nullopt};
     boxes.push_back(&box);
     drawTop(shared, Place::belowTheCursor);
     shared.changed.notify_all();
@@ -241,6 +245,7 @@ int showTerminalMessageBox(const BoxContent& content) {
 void withdrawTerminalMessageBoxes() {
     Session& shared = session();
     std::lock_guard lock(shared.mutex);
+    shared.decider = std::this_thread::get_id();
     if (shared.boxes.empty()) return;
     // Their threads wait on, and get no answer.
     shared.boxes.clear();

@@ -13,7 +13,8 @@ namespace platform {
 int showTerminalMessageBox(const BoxContent& box);
 
 // Takes the open boxes off the terminal: they stay unanswered, and their
-// threads wait on.
+// threads wait on. From then on only the calling thread shows boxes; those
+// of the others wait on without being drawn.
 void withdrawTerminalMessageBoxes();
 
 }  // namespace platform

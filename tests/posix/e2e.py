@@ -254,9 +254,9 @@ class Pty:
     def set_mode(self, mode):
         termios.tcsetattr(self.slave, termios.TCSANOW, mode)
 
-    def run(self, *arguments, env=None, timeout=10.0, keys=b""):
+    def run(self, *arguments, env=None, timeout=10.0, keys=b"", after=b"that button"):
         """Runs the program to its end and gives its exit status; `keys` are
-        typed once the buttons show."""
+        typed once `after` shows (the key help, just before the buttons)."""
         process = subprocess.Popen(
             [str(self.case.program), *arguments], stdin=self.slave, stdout=self.slave,
             stderr=self.slave, env=env or {**self.case.env, "TERM": "xterm"},
@@ -265,7 +265,7 @@ class Pty:
         deadline = time.monotonic() + timeout
         while process.poll() is None and time.monotonic() < deadline:
             self._drain(0.01)
-            if keys and b"that button" in self.output:
+            if keys and after in self.output:
                 os.write(self.master, keys)
                 keys = b""
         if process.poll() is None:

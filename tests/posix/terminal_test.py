@@ -333,6 +333,18 @@ class TerminalLaunchTest(e2e.Case):
         terminal.assert_ended_cleanly()
         self.assertNotIn("Pick one", terminal.screen())
 
+    def test_a_prompt_that_comes_after_the_timeout_is_never_drawn(self):
+        # At -timeout=0 the failure may come before the prompt thread draws.
+        self.write_parameters(f"-command1={self.dir}/no-such-program", "-timeout=0",
+                              "-buttonType=YESNO")
+        terminal = e2e.Pty(self)
+        for run in range(30):
+            terminal.output = b""
+            self.assertEqual(terminal.run(keys=b"\r", after=b"could not be started", timeout=5),
+                             0, f"run {run}: the answer went elsewhere")
+            failure = terminal.output.index(b"could not be started")
+            self.assertNotIn(b"Yes", terminal.output[failure:], f"run {run}")
+
     def test_unbalanced_quote_in_parameters_is_refused(self):
         self.write_parameters("-command1=record-args|'open", "-timeout=500")
         terminal = e2e.Terminal(self)
