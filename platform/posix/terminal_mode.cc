@@ -28,8 +28,10 @@ int wakeDescriptor = -1;
 bool takesSequences = false;
 termios foundMode;  // written only while `changing` is held
 
-constexpr int endingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
+// Those that end a process by default, SIGABRT (abort()) among them; not the
+// faults, whose handlers the sanitizers own.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGPIPE, SIGABRT, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // The signals whose handlers make transitions, and SIGTTOU, which a restore
 // from the background would otherwise raise to stop the process for ever.

@@ -255,7 +255,7 @@ class SignalDuringThePromptTest(e2e.Case):
     def test_every_other_signal_that_ends_a_process(self):
         for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
                     signal.SIGPIPE, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
-                    signal.SIGXFSZ):
+                    signal.SIGXFSZ, signal.SIGABRT):
             with self.subTest(signal=sig.name):
                 self.assert_signal_ends_the_prompt(sig)
                 self.doCleanups()
