@@ -223,11 +223,11 @@ class TerminalShapeTest(e2e.Case):
             terminal.press(key)
             terminal.wait_for_text(focused)
             self.assertEqual(terminal.screen().count("Yes"), 1, terminal.screen())
-        for columns in (60, 24, 80):
+        for columns, focused in ((60, "[ No ]"), (24, "[ Cancel ]"), (80, "[ Yes ]")):
             terminal.resize(columns, 30)
-            time.sleep(0.3)
+            time.sleep(0.3)  # the resize reaches the program as SIGWINCH
             terminal.press("Right")
-            time.sleep(0.2)
+            terminal.wait_for_text(focused)
             screen = terminal.screen()
             self.assertEqual(screen.count("Yes"), 1, screen)
             self.assertEqual(screen.count("Narrow"), 1, screen)
