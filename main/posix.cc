@@ -8,7 +8,7 @@
 #include "app/app_main.h"
 #include "platform/posix/module.h"
 #include "platform/posix/standard_descriptors.h"
-#include "platform/posix/terminal_box.h"
+#include "platform/posix/terminal_mode.h"
 #include "platform/utf8.h"
 
 int main(int argc, char** argv) {

@@ -101,9 +101,8 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     return 0;
 }
 
-// The GTK boxes, when a display is named and opens; the terminal's boxes are
-// left as they are.
 void withdrawOtherThreadsBoxes() {
+    withdrawTerminalMessageBoxes();
     std::string displayFailure;
     if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {
         desktop->withdrawOtherThreadsGtkBoxes();

@@ -14,6 +14,7 @@
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
+#include "platform/posix/terminal_box.h"
 #include "platform/posix/withdraw_boxes.h"
 #include "platform/shortcut_text.h"
 #include "platform/utf8.h"
@@ -86,7 +87,12 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
     return writeShortcutTarget(shortcutTargetOfFile(shortcut ? shortcut : u""), target, size);
 }
 
+// The run hands its command over only once it has decided: a prompt still
+// open on the terminal is dead, and the started program gets the terminal as
+// it was. (A GTK prompt goes only before a failure box: loading GTK here
+// would delay the command.)
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
+    withdrawTerminalMessageBoxes();
     const std::string file = nativeText(request->lpFile);
     const std::string parameters = nativeText(request->lpParameters);
     std::string failure;

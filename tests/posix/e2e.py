@@ -2,12 +2,17 @@
 (a link to asklet with its parameter file beside it), a recorder for started
 programs, XDG handlers for folders and text files, and bounded waits."""
 
+import fcntl
 import os
 import pathlib
+import pty
+import select
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 
@@ -101,8 +106,10 @@ class Terminal:
     """A tmux pane that runs the program once, with the terminal's settings
     taken before and after, then stays open to be looked at."""
 
-    def __init__(self, case, *arguments, invoke=None, runner=()):
-        """`runner` words come before the program: a wrapper that runs it."""
+    def __init__(self, case, *arguments, invoke=None, runner=(), line=None, columns=120,
+                 rows=40):
+        """`runner` words come before the program: a wrapper that runs it.
+        `line`, a shell command line, runs in place of the program."""
         self.case = case
         self.socket = str(case.dir / "tmux.sock")
         self.program = invoke or str(case.program)
@@ -114,16 +121,19 @@ class Terminal:
             "trap : INT\n"  # the shell outlives a Ctrl-C that ends the program
             f"export PATH={shlex.quote(str(case.dir) + ':' + RECORDER_FOLDER)}:\"$PATH\"\n"
             "stty -g > mode-before\n"
-            f"{program} {words} 2> stderr\n"
+            f"{line or program + ' ' + words} 2> stderr\n"
             "echo $? > exit-code\n"
             "stty -g > mode-after\n"
             "exec sleep 600\n", encoding="utf-8", errors="surrogateescape")
-        self._tmux("new-session", "-d", "-x", "120", "-y", "40", "sh", str(script))
-        case.addCleanup(self._tmux, "kill-server")
+        self._start(columns, rows, "sh", str(script))
 
-    def _tmux(self, *arguments):
+    def _start(self, columns, rows, *command):
+        self._tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), *command)
+        self.case.addCleanup(self._tmux, "kill-server", check=False)
+
+    def _tmux(self, *arguments, check=True):
         subprocess.run(["tmux", "-u", "-S", self.socket, "-f", "/dev/null", *arguments],
-                       env=self.case.env, check=True, timeout=10,
+                       env=self.case.env, check=check, timeout=10,
                        stdout=subprocess.PIPE)
 
     def program_pids(self):
@@ -157,6 +167,25 @@ class Terminal:
     def press(self, *keys):
         self._tmux("send-keys", *keys)
 
+    def resize(self, columns, rows):
+        self._tmux("resize-window", "-x", str(columns), "-y", str(rows))
+
+    def cursor_shown(self):
+        return self._display("#{cursor_flag}") == "1"
+
+    def mode(self):
+        """The terminal's mode, read from outside."""
+        descriptor = os.open(self._display("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY)
+        try:
+            return termios.tcgetattr(descriptor)
+        finally:
+            os.close(descriptor)
+
+    def _display(self, format):
+        result = subprocess.run(["tmux", "-S", self.socket, "display", "-p", format],
+                                env=self.case.env, timeout=10, stdout=subprocess.PIPE)
+        return result.stdout.decode().strip()
+
     def exit_code(self):
         path = self.case.dir / "exit-code"
         self.case.assertTrue(wait_for(lambda: path.exists() and path.read_text()),
@@ -170,3 +199,82 @@ class Terminal:
         self.case.assertEqual(after.read_text(), (self.case.dir / "mode-before").read_text(),
                               "the terminal's mode was not restored")
         self.case.assert_no_sanitizer_report((self.case.dir / "stderr").read_text())
+
+
+class Shell(Terminal):
+    """An interactive shell with job control in a tmux pane, typed into as a
+    person would. It is dash, which leaves the terminal's mode as its jobs
+    leave it, where bash would mend it."""
+
+    def __init__(self, case, columns=120, rows=40):
+        self.case = case
+        self.socket = str(case.dir / "tmux.sock")
+        self.program = str(case.program)  # typed whole: other runs may be named alike
+        self.env = {**case.env, "PS1": "$ ", "ENV": "",
+                    "PATH": f"{case.dir}:{RECORDER_FOLDER}:{os.environ['PATH']}"}
+        case.env = self.env
+        self._start(columns, rows, "sh", "-c", f"cd {shlex.quote(str(case.dir))} && exec dash -i")
+        self.wait_for_text("$ ")
+
+    def type(self, line):
+        self._tmux("send-keys", "-l", line)
+        self._tmux("send-keys", "Enter")
+
+    def saved_mode(self, name):
+        """The mode as the shell sees it, kept in the file `name`."""
+        path = self.case.dir / name
+        self.type(f"stty -g > {name}")
+        self.case.assertTrue(wait_for(lambda: path.exists() and path.read_text()))
+        return path.read_text()
+
+    def wait_for_end(self, pid):
+        def ended():
+            try:
+                return pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z"
+            except OSError:
+                return True
+        self.case.assertTrue(wait_for(ended), "the program did not end\n" + self.screen())
+
+
+class Pty:
+    """A pseudo-terminal that outlives the runs on it: each run is a session
+    of its own with the terminal as its controlling terminal, and the
+    terminal's mode can be read after the run has ended."""
+
+    def __init__(self, case, columns=80, rows=24):
+        self.case = case
+        self.master, self.slave = pty.openpty()
+        case.addCleanup(os.close, self.master)
+        case.addCleanup(os.close, self.slave)
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.output = b""
+
+    def mode(self):
+        return termios.tcgetattr(self.slave)
+
+    def set_mode(self, mode):
+        termios.tcsetattr(self.slave, termios.TCSANOW, mode)
+
+    def run(self, *arguments, env=None, timeout=10.0, keys=b"", after=b"that button"):
+        """Runs the program to its end and gives its exit status; `keys` are
+        typed once `after` shows (the key help, just before the buttons)."""
+        process = subprocess.Popen(
+            [str(self.case.program), *arguments], stdin=self.slave, stdout=self.slave,
+            stderr=self.slave, env=env or {**self.case.env, "TERM": "xterm"},
+            start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        deadline = time.monotonic() + timeout
+        while process.poll() is None and time.monotonic() < deadline:
+            self._drain(0.01)
+            if keys and after in self.output:
+                os.write(self.master, keys)
+                keys = b""
+        if process.poll() is None:
+            process.kill()
+        self._drain(0)
+        return process.wait()
+
+    def _drain(self, wait):
+        while select.select([self.master], [], [], wait)[0]:
+            self.output += os.read(self.master, 65536)
+            wait = 0

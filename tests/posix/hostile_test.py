@@ -249,6 +249,7 @@ class SignalDuringThePromptTest(e2e.Case):
         self.assertIsNotNone(pid)
         os.kill(pid, sig)
         terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
+        self.assertTrue(terminal.cursor_shown())
         self.assert_nothing_started()
 
     def test_interrupt(self):
@@ -259,6 +260,15 @@ class SignalDuringThePromptTest(e2e.Case):
 
     def test_hang_up(self):
         self.assert_signal_ends_the_prompt(signal.SIGHUP)
+
+    def test_every_other_signal_that_ends_a_process(self):
+        for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
+                    signal.SIGPIPE, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
+                    signal.SIGXFSZ, signal.SIGABRT):
+            with self.subTest(signal=sig.name):
+                self.assert_signal_ends_the_prompt(sig)
+                self.doCleanups()
+                self.setUp()
 
 
 if __name__ == "__main__":

@@ -1,12 +1,18 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import os
 import pathlib
 import shutil
+import signal
 import subprocess
+import termios
+import time
 import unittest
 
 import e2e
+
+SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 
 class TerminalPromptTest(e2e.Case):
     def test_prompt_shows_caption_text_buttons_and_enter_starts_command1(self):
@@ -111,6 +117,168 @@ class TerminalPromptTest(e2e.Case):
         self.assert_nothing_started()
 
 
+class TerminalModeTest(e2e.Case):
+    """However a run ends, the terminal is left in the mode it was found in."""
+
+    def test_a_timeout_before_the_prompt_is_drawn_leaves_the_mode_as_found(self):
+        # The run ends while the prompt thread is entering the box mode.
+        runs = int(os.environ.get("ASKLET_PTY_RUNS", 20 if SANITIZED else 1000))
+        self.write_parameters("-timeout=0")
+        terminal = e2e.Pty(self)
+        found = terminal.mode()
+        changed = 0
+        for _ in range(runs):
+            self.assertEqual(terminal.run(), 0)
+            if terminal.mode() != found:
+                changed += 1
+                terminal.set_mode(found)
+        print(f"{changed} of {runs} runs changed the terminal", flush=True)
+        self.assertEqual(changed, 0)
+
+
+    def test_two_prompts_on_one_terminal_leave_it_as_before_the_first(self):
+        # The second finds the terminal in the first one's mode; either may end first.
+        for first_ms, second_ms in ((2500, 500), (1500, 2000)):
+            with self.subTest(first_ms=first_ms, second_ms=second_ms):
+                self.write_parameters("-buttonType=OKCANCEL")
+                terminal = e2e.Terminal(
+                    self, line=f"./ask -timeout={first_ms} | "
+                               f"{{ sleep 1; ./ask -timeout={second_ms}; }}")
+                terminal.assert_ended_cleanly()
+                self.doCleanups()
+                self.setUp()
+
+
+class JobControlTest(e2e.Case):
+    """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
+
+    def stopped_prompt(self, by_ctrl_z=True):
+        """A prompt stopped by Ctrl-Z, or from elsewhere by SIGSTOP, which
+        gives it no chance to restore the terminal first."""
+        self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
+                              self.command1_recording("ok"))
+        shell = e2e.Shell(self)
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program)
+        shell.wait_for_text("[ OK ]")
+        pid = shell.program_pid()
+        if not by_ctrl_z:
+            os.kill(pid, signal.SIGSTOP)
+            shell.wait_for_text("Stopped")
+            return shell, pid, found
+        shell.press("C-z")
+        shell.wait_for_text("Stopped")
+        self.assertEqual(shell.saved_mode("mode-stopped"), found)
+        self.assertTrue(shell.cursor_shown())
+        return shell, pid, found
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
+        shell, pid, found = self.stopped_prompt()
+        shell.type("fg")
+        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2))
+        self.assertFalse(shell.mode()[3] & (termios.ICANON | termios.ECHO), "not in box mode")
+        self.assertFalse(shell.cursor_shown())
+        shell.press("Tab")
+        shell.wait_for_text("[ Cancel ]")
+        shell.press("Tab", "Enter")
+        shell.wait_for_end(pid)
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
+    def test_a_stopped_or_background_prompt_ends_on_a_signal(self):
+        for sig, how in ((signal.SIGTERM, "stopped"), (signal.SIGHUP, "stopped"),
+                         (signal.SIGINT, "stopped"), (signal.SIGTERM, "background"),
+                         (signal.SIGHUP, "background"), (signal.SIGINT, "background"),
+                         (signal.SIGTERM, "stopped by SIGSTOP"),
+                         (signal.SIGHUP, "stopped by SIGSTOP")):
+            with self.subTest(signal=sig.name, how=how):
+                shell, pid, found = self.stopped_prompt(by_ctrl_z=how != "stopped by SIGSTOP")
+                if how == "background":
+                    shell.type("bg")
+                    time.sleep(0.3)
+                    os.kill(pid, sig)
+                else:
+                    # As the shell's kill and a hang-up do to a stopped process.
+                    os.kill(pid, sig)
+                    os.kill(pid, signal.SIGCONT)
+                shell.wait_for_end(pid)
+                self.assertEqual(shell.saved_mode("mode-after"), found)
+                self.assert_nothing_started()
+                self.doCleanups()
+                self.setUp()
+
+    def test_a_prompt_started_in_the_background_waits_for_the_foreground(self):
+        self.write_parameters("-timeout=4294967295", self.command1_recording("ok"))
+        shell = e2e.Shell(self)
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program + " &")
+        # The shell tells of a stopped background job when asked.
+        stopped = e2e.wait_for(lambda: shell.type("jobs") or "Stopped (tty" in shell.screen(),
+                               interval=0.5)
+        self.assertTrue(stopped, shell.screen())
+        self.assertEqual(shell.saved_mode("mode-stopped"), found)
+        shell.type("fg")
+        shell.wait_for_text("[ OK ]")
+        shell.press("Enter")
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
+
+class TerminalShapeTest(e2e.Case):
+    """The prompt fits the terminal, whatever its size and kind."""
+
+    def test_a_narrow_or_resized_terminal_shows_the_prompt_once(self):
+        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow",
+                              "-text=" + "word " * 30, "-command2=record-args|no")
+        terminal = e2e.Terminal(self, columns=20, rows=30)
+        terminal.wait_for_text("[ Yes ]")
+        for key, focused in (("Right", "[ No ]"), ("Right", "[ Cancel ]"), ("Right", "[ Yes ]")):
+            terminal.press(key)
+            terminal.wait_for_text(focused)
+            self.assertEqual(terminal.screen().count("Yes"), 1, terminal.screen())
+        for columns, focused in ((60, "[ No ]"), (24, "[ Cancel ]"), (80, "[ Yes ]")):
+            terminal.resize(columns, 30)
+            time.sleep(0.3)  # the resize reaches the program as SIGWINCH
+            terminal.press("Right")
+            terminal.wait_for_text(focused)
+            screen = terminal.screen()
+            self.assertEqual(screen.count("Yes"), 1, screen)
+            self.assertEqual(screen.count("Narrow"), 1, screen)
+        terminal.press("n")
+        self.assert_recorded(["no"])
+        terminal.assert_ended_cleanly()
+
+    def test_a_text_taller_than_the_terminal_shows_what_fits_and_the_buttons(self):
+        lines = [f"line {n}" for n in range(1, 41)]
+        self.write_parameters("-caption=Tall", "-text=" + "\\n".join(lines),
+                              "-buttonType=OKCANCEL", "-command1=record-args|ok")
+        terminal = e2e.Terminal(self, rows=12)
+        # Caption, seven lines of text, what is cut, a blank line, help, buttons.
+        terminal.wait_for_text("Tall", "line 7\n", "[33 more lines]", "[ OK ]")
+        self.assertNotIn("line 8", terminal.screen())
+        terminal.press("Tab")
+        terminal.wait_for_text("[ Cancel ]")
+        self.assertEqual(terminal.screen().count("Tall"), 1)
+        terminal.press("o")
+        self.assert_recorded(["ok"])
+        terminal.assert_ended_cleanly()
+
+    def test_a_dumb_terminal_gets_plain_text_and_the_same_keys(self):
+        for term in ("dumb", None):
+            with self.subTest(term=term):
+                self.write_parameters("-buttonType=YESNO", f"-command2={e2e.RECORDER}|no")
+                env = {k: v for k, v in self.env.items() if k != "TERM"}
+                if term:
+                    env["TERM"] = term
+                terminal = e2e.Pty(self)
+                self.assertEqual(terminal.run(env=env, keys=b"\t\r"), 0)
+                self.assertIn(b"[ No ]", terminal.output)
+                self.assertNotIn(b"\x1b", terminal.output)
+                self.assert_recorded(["no"])
+                self.doCleanups()
+                self.setUp()
+
+
 class BundledExampleTest(e2e.Case):
     def test_the_built_program_shows_the_example_beside_it(self):
         terminal = e2e.Terminal(self, invoke=e2e.ASKLET)
@@ -155,6 +323,30 @@ class TerminalLaunchTest(e2e.Case):
                                "No such file or directory", "[ OK ]")
         terminal.press("Enter")
         terminal.assert_ended_cleanly(expected_exit_code=1)
+
+    def test_a_prompt_that_timed_out_is_withdrawn_before_the_failure_shows(self):
+        missing = f"{self.dir}/no-such-program"
+        self.write_parameters(f"-command1={missing}", "-timeout=500", "-text=Pick one",
+                              "-buttonType=OKCANCEL")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Pick one", "[ OK ]")
+        terminal.wait_for_text("could not be started")
+        self.assertNotIn("Pick one", terminal.screen())
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assertNotIn("Pick one", terminal.screen())
+
+    def test_a_prompt_that_comes_after_the_timeout_is_never_drawn(self):
+        # At -timeout=0 the failure may come before the prompt thread draws.
+        self.write_parameters(f"-command1={self.dir}/no-such-program", "-timeout=0",
+                              "-buttonType=YESNO")
+        terminal = e2e.Pty(self)
+        for run in range(30):
+            terminal.output = b""
+            self.assertEqual(terminal.run(keys=b"\r", after=b"could not be started", timeout=5),
+                             1, f"run {run}: the answer went elsewhere")
+            failure = terminal.output.index(b"could not be started")
+            self.assertNotIn(b"Yes", terminal.output[failure:], f"run {run}")
 
     def test_unbalanced_quote_in_parameters_is_refused(self):
         self.write_parameters("-command1=record-args|'open", "-timeout=500")
