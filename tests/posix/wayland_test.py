@@ -7,13 +7,10 @@ import os
 import pathlib
 import shutil
 import subprocess
-import sys
 import unittest
 
 import e2e
-
-sys.path.insert(0, str(pathlib.Path(__file__).parents[1]))
-import sway_session  # noqa: E402
+import sway_session
 
 SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
 COMMANDS = ("-command1=record-args|first", "-command2=record-args|second")
