@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <stdio.h>
 
+#include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/module.h"
 
@@ -21,11 +22,11 @@ struct LoadedModule {
 
 LoadedModule load() {
     LoadedModule loaded;
-    const std::string program = runningExecutable();
-    if (program.empty()) loaded.failure = "the program's own file is unknown";
+    const std::string folder = runningExecutableFolder();
+    if (folder.empty()) loaded.failure = localized("the program's own file is unknown");
     for (const char* relative : modulePaths) {
-        if (program.empty()) break;
-        const std::string path = program.substr(0, program.rfind('/')) + relative;
+        if (folder.empty()) break;
+        const std::string path = folder + relative;
         // Global, as if linked: GTK's own later loads then find its symbols
         // at once, and the process stays about 1 MiB lighter than with a
         // local scope. The module itself exports one symbol only.
@@ -37,7 +38,7 @@ LoadedModule load() {
         loaded.failure += (loaded.failure.empty() ? "" : "; ") + std::string(dlerror());
     }
     // Said once: without it there are no GTK boxes, only terminal ones.
-    fprintf(stderr, "asklet: no desktop module: %s\n", loaded.failure.c_str());
+    fprintf(stderr, "asklet: %s: %s\n", localized("no desktop module"), loaded.failure.c_str());
     return loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/localized.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -24,28 +25,49 @@ const char* iconSign(BoxIcon icon) {
     return "";
 }
 
-char firstLetter(const BoxButton& button) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(button.label[0])));
+char asciiLetterAt(std::string_view text, size_t at) {
+    const char c = at < text.size() ? static_cast<char>(text[at] | 0x20) : 0;
+    return c >= 'a' && c <= 'z' ? c : 0;
 }
 
-const char* labelOfAnswer(const BoxLayout& layout, int answer) {
+// A button's label in the user's language as the terminal shows it, and the
+// lower-case letter that chooses it: the one its underscore marks, as GTK
+// underlines it, or the English label's where the translation marks none.
+struct ShownLabel {
+    std::string text;
+    char key;
+};
+
+ShownLabel shownLabel(const BoxButton& button) {
+    ShownLabel shown{localized(button.label), 0};
+    const size_t mark = shown.text.find('_');
+    if (mark != std::string::npos) {
+        shown.text.erase(mark, 1);
+        shown.key = asciiLetterAt(shown.text, mark);
+    }
+    if (!shown.key) {
+        const std::string_view english = button.label;
+        shown.key = asciiLetterAt(english, english.find('_') + 1);
+    }
+    return shown;
+}
+
+std::string labelOfAnswer(const BoxLayout& layout, int answer) {
     for (const BoxButton& button : layout.buttons) {
-        if (button.answer == answer) return button.label;
+        if (button.answer == answer) return shownLabel(button).text;
     }
     return "";
 }
 
 std::string keyHelp(const BoxLayout& layout) {
-    std::string help = "Enter: choose   Tab, arrows: move   ";
+    std::string help = std::string(localized("Enter: choose")) + "   " +
+                       localized("Tab, arrows: move") + "   ";
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
         if (i > 0) help += '/';
-        help += layout.buttons[i].label[0];
+        help += static_cast<char>(shownLabel(layout.buttons[i]).key & ~0x20);
     }
-    help += ": that button";
-    if (layout.closeAnswer) {
-        help += "   Esc: ";
-        help += labelOfAnswer(layout, *layout.closeAnswer);
-    }
+    help += std::string(": ") + localized("that button");
+    if (layout.closeAnswer) help += "   Esc: " + labelOfAnswer(layout, *layout.closeAnswer);
     return help;
 }
 
@@ -112,7 +134,7 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
         case BoxKey::escape: return layout.closeAnswer;
         case BoxKey::letter:
             for (size_t i = 0; i < count; ++i) {
-                if (firstLetter(layout.buttons[i]) == typed.letter) {
+                if (shownLabel(layout.buttons[i]).key == typed.letter) {
                     focus = i;
                     return layout.buttons[i].answer;
                 }
@@ -164,7 +186,7 @@ std::string renderBox(const BoxContent& box, size_t focus) {
 std::string renderButtonLine(const BoxLayout& layout, size_t focus) {
     std::string line = "\r\x1b[2K";
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const std::string label = layout.buttons[i].label;
+        const std::string label = shownLabel(layout.buttons[i]).text;
         line +=
             i == focus ? std::string(reverse) + "[ " + label + " ]" + plain : "  " + label + "  ";
         line += "  ";
