@@ -162,5 +162,56 @@ class TerminalLaunchTest(e2e.Case):
         self.assert_nothing_started()
 
 
+class LanguageTest(e2e.Case):
+    """The platform's own words follow the user's locale; the run's own texts
+    (the default prompt text, the parameter-file messages) never change."""
+
+    WORDS = {
+        "ja_JP.UTF-8": ("[ はい(Y) ]", "  いいえ(N)  ", "  キャンセル(C)  ",
+                        "Enter: 選択   Tab・矢印: 移動   Y/N/C: そのボタン   Esc: キャンセル(C)"),
+        "C.UTF-8": ("[ Yes ]", "  No  ", "  Cancel  ",
+                    "Enter: choose   Tab, arrows: move   Y/N/C: that button   Esc: Cancel"),
+    }
+
+    def test_labels_help_and_keys_follow_the_locale(self):
+        for locale, words in self.WORDS.items():
+            for key, expected in (("y", ["yes"]), ("N", ["no"]), ("c", None)):
+                with self.subTest(locale=locale, key=key):
+                    self.record.unlink(missing_ok=True)
+                    self.use_locale(locale)
+                    self.write_parameters("-caption=確認", "-buttonType=YESNOCANCEL",
+                                          "-command1=record-args|yes", "-command2=record-args|no")
+                    terminal = e2e.Terminal(self)
+                    terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, *words)
+                    if locale.startswith("ja") and key == "y":
+                        terminal.screenshot(e2e.SCREENSHOTS / "terminal-prompt-ja.png")
+                    terminal.press(key)
+                    terminal.assert_ended_cleanly()
+                    self.assertEqual(self.recorded(timeout=1 if expected is None else 10),
+                                     expected)
+
+    def test_a_command_that_cannot_start_is_told_in_japanese(self):
+        self.use_locale("ja_JP.UTF-8")
+        self.write_parameters("-command1=no-such-program", "-timeout=0")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("\nno-such-program\n", "(x) 「no-such-program」を開始できませんでした。",
+                               "この名前のプログラムは PATH になく、そのようなファイルもありません。",
+                               "O: そのボタン   Esc: OK(O)", "[ OK(O) ]")
+        terminal.screenshot(e2e.SCREENSHOTS / "terminal-refused-command-ja.png")
+        terminal.press("o")
+        terminal.assert_ended_cleanly()
+
+    def test_the_parameter_file_messages_stay_as_they_are(self):
+        self.use_locale("ja_JP.UTF-8")
+        path = f"{self.dir}/askParam.txt"
+        terminal = e2e.Terminal(self, "-timeout=0")
+        terminal.wait_for_text(f"パラメータファイル({path})からのデータ読み込みに失敗しました",
+                               "[ OK(O) ]")
+        terminal.press("o")
+        terminal.wait_for_text(f"パラメータファイル({path})の解析に失敗しました")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -12,7 +12,7 @@ import unittest
 import e2e
 import sway_session
 
-SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
+e2e.SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_e2e.SCREENSHOTS", "screenshots"))
 COMMANDS = ("-command1=record-args|first", "-command2=record-args|second")
 FIRST, SECOND, NOTHING = ["first"], ["second"], None
 
@@ -63,8 +63,8 @@ class WaylandCase(e2e.Case):
         return found[0]
 
     def screenshot(self, window, name):
-        SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-        (SCREENSHOTS / f"{name}.png").write_bytes(self.sway.screenshot(window))
+        e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        (e2e.SCREENSHOTS / f"{name}.png").write_bytes(self.sway.screenshot(window))
 
     def assert_ended(self, process):
         self.assertEqual(process.wait(timeout=10), 0, self.stderr.read_text())

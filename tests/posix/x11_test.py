@@ -14,8 +14,6 @@ import e2e
 sys.path.insert(0, str(pathlib.Path(__file__).parents[1]))
 import xvfb_display  # noqa: E402
 
-SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
-
 
 class Display:
     """A private X server on the first free display number."""
@@ -83,8 +81,8 @@ class DialogCase(e2e.Case):
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
     def screenshot(self, window, name):
-        SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", window, str(SCREENSHOTS / f"{name}.png")],
+        e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", window, str(e2e.SCREENSHOTS / f"{name}.png")],
                        env=self.env, check=True, timeout=20)
 
     def assert_ended(self, process):
@@ -153,6 +151,29 @@ class ButtonSetTest(DialogCase):
         self.click_last_button(self.window("Click"))
         self.assert_ended(process)
         self.assert_recorded(SECOND)
+
+    def width(self, window):
+        return int(dict(re.findall(r"(WIDTH)=(\d+)", " ".join(
+            self.xdotool("getwindowgeometry", "--shell", window))))["WIDTH"])
+
+    def test_japanese_shows_gtk_s_labels_whose_mnemonics_answer(self):
+        widths = {}
+        for locale in ("C.UTF-8", "ja_JP.UTF-8"):
+            self.use_locale(locale)
+            process = self.start("-buttonType=YESNOCANCEL", f"-caption={locale}", "-text=x")
+            window = self.window(locale)
+            widths[locale] = self.width(window)
+            self.press(window, "Escape")
+            self.assert_ended(process)
+        # GTK's Japanese labels, "はい(_Y)" and so on, are wider than its English ones.
+        self.assertGreater(widths["ja_JP.UTF-8"], widths["C.UTF-8"])
+        for button_type, key, expected in (
+                ("YESNOCANCEL", "alt+n", SECOND), ("OKCANCEL", "alt+o", FIRST),
+                ("YESNO", "alt+y", FIRST), ("OKCANCEL", "alt+c", NOTHING)):
+            with self.subTest(button_type=button_type, key=key):
+                self.record.unlink(missing_ok=True)
+                self.answer(button_type, 1, key, expected,
+                            screenshot=f"gtk-ja-{button_type.lower()}")
 
 
 class RunTest(DialogCase):
