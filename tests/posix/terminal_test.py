@@ -1,6 +1,7 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import os
 import pathlib
 import subprocess
 import unittest
@@ -198,6 +199,19 @@ class LanguageTest(e2e.Case):
                                "この名前のプログラムは PATH になく、そのようなファイルもありません。",
                                "O: そのボタン   Esc: OK(O)", "[ OK(O) ]")
         terminal.screenshot(e2e.SCREENSHOTS / "terminal-refused-command-ja.png")
+        terminal.press("o")
+        terminal.assert_ended_cleanly()
+
+    def test_the_installed_program_finds_its_catalogue(self):
+        prefix = self.dir / "prefix"
+        subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "--install",
+                        os.environ["ASKLET_BUILD_DIR"], "--prefix", str(prefix)],
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        self.assertTrue((prefix / "share/locale/ja/LC_MESSAGES/asklet.mo").is_file())
+        (prefix / "bin/askletParam.txt").write_text("-timeout=60000\n")
+        self.use_locale("ja_JP.UTF-8")
+        terminal = e2e.Terminal(self, invoke=str(prefix / "bin/asklet"))
+        terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "Esc: OK(O)", "[ OK(O) ]")
         terminal.press("o")
         terminal.assert_ended_cleanly()
 
