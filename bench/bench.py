@@ -205,7 +205,7 @@ class Bench:
             os.chown(path, sway.uid, sway.gid)
         return program
 
-    def groups(self, wine, sway):
+    def groups(self, wine, sway, no_sway):
         mark_args = ["--mark=" + self.fifo]
         zenity = ["zenity", "--question", "--title=Bench", "--text=Proceed?"]
         x, tty = self.x_env, self.tty_env
@@ -272,7 +272,7 @@ class Bench:
         ])
         wayland = Group("Wayland prompt on sway", [])
         if sway is None:
-            wayland.skipped = [("asklet", "sway is not installed")]
+            wayland.skipped = [("asklet", no_sway)]
         else:
             # The probe and what it starts run as the session's user: sway
             # refuses root.
@@ -440,9 +440,13 @@ def main():
             if wine_wanted and shutil.which("wine") and os.path.exists(bench.floor_exe):
                 wine = Wine(os.path.join(bench.tools, "wineprefix"), bench.x_env)
             sway_wanted = not args.only or "wayland" in args.only.split(",")
+            no_sway = "sway is not installed"
             if sway_wanted and shutil.which("sway"):
-                sway = sway_session.Sway(1280, 1024)
-            groups = bench.groups(wine, sway)
+                try:
+                    sway = sway_session.Sway(1280, 1024)
+                except RuntimeError as failure:
+                    no_sway = str(failure)
+            groups = bench.groups(wine, sway, no_sway)
             if args.only:
                 wanted = args.only.split(",")
                 for g in groups:
