@@ -23,7 +23,7 @@ namespace platform {
 namespace {
 
 std::string nativeText(const WCHAR* text) {
-    return text ? encodeUtf8(text) : std::string();
+    return text ? encodeUtf8Escaped(text) : std::string();
 }
 
 // The text with its %s replaced by the value. No printf: a catalogue's text

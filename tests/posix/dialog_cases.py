@@ -2,7 +2,8 @@
 mixes them into its case class, which gives the display's own ways:
 start(*arguments) -> process, window(title) once it is shown, shown(title),
 press(window, key) with xdotool's key names ("Return", "alt+n"),
-click_last_button(window), screenshot(window, name), assert_ended(process),
+click_last_button(window), screenshot(window, name),
+assert_ended(process, exit_code=0),
 and `screenshot_prefix` for the names of its screenshots."""
 
 import subprocess
@@ -89,5 +90,5 @@ class RunCases:
         self.assertNotEqual(prompt, error)
         self.screenshot(error, f"{self.screenshot_prefix}-refused-command")
         self.press(error, "Return")
-        self.assert_ended(process)
+        self.assert_ended(process, exit_code=1)
         self.assertFalse(self.shown("no-such-program"))

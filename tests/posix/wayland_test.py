@@ -82,8 +82,8 @@ class WaylandCase(e2e.Case):
         e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
         (e2e.SCREENSHOTS / f"{name}.png").write_bytes(self.sway.screenshot(window))
 
-    def assert_ended(self, process):
-        self.assertEqual(process.wait(timeout=10), 0, self.stderr.read_text())
+    def assert_ended(self, process, exit_code=0):
+        self.assertEqual(process.wait(timeout=10), exit_code, self.stderr.read_text())
         self.assert_no_sanitizer_report(self.stderr.read_text())
 
 

@@ -92,8 +92,8 @@ class DialogCase(e2e.Case):
         subprocess.run(["import", "-window", window, str(e2e.SCREENSHOTS / f"{name}.png")],
                        env=self.env, check=True, timeout=20)
 
-    def assert_ended(self, process):
-        self.assertEqual(process.wait(timeout=10), 0)
+    def assert_ended(self, process, exit_code=0):
+        self.assertEqual(process.wait(timeout=10), exit_code)
         self.assert_no_sanitizer_report(self.stderr.read_text())
 
 
