@@ -203,7 +203,7 @@ class LanguageTest(e2e.Case):
                                "O: そのボタン   Esc: OK(O)", "[ OK(O) ]")
         terminal.screenshot(e2e.SCREENSHOTS / "terminal-refused-command-ja.png")
         terminal.press("o")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
 
     def test_the_installed_program_finds_its_catalogue(self):
         prefix = self.dir / "prefix"
@@ -227,7 +227,7 @@ class LanguageTest(e2e.Case):
         terminal.press("o")
         terminal.wait_for_text(f"パラメータファイル({path})の解析に失敗しました")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
 
 
 class PathsThatAreNotUtf8Test(e2e.Case):
