@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filled_in.h"
 #include "platform/localized.h"
 #include "platform/message_box.h"
 #include "platform/posix/desktop_module.h"
@@ -24,14 +25,6 @@ namespace {
 
 std::string nativeText(const WCHAR* text) {
     return text ? encodeUtf8Escaped(text) : std::string();
-}
-
-// The text with its %s replaced by the value. No printf: a catalogue's text
-// must not make it read arguments that it was not given.
-std::string withValue(std::string_view text, std::string_view value) {
-    const size_t at = text.find("%s");
-    if (at == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(0, at)).append(value).append(text.substr(at + 2));
 }
 
 // Opens the file or folder in the desktop's default application for it;
@@ -58,9 +51,9 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
     }
     if (isExecutableFile(file)) {
         if (bareName) {
-            failure = withValue(localized("There is no program of this name on PATH; a program "
+            failure = filledIn(localized("There is no program of this name on PATH; a program "
                                           "in the working folder is written ./%s."),
-                                file);
+                               {file});
             return false;
         }
         return startProgram(file, file, parameters, failure);
@@ -75,7 +68,7 @@ void reportFailure(const std::string& file, const std::string& failure) {
     const bool named = slash != std::string::npos && slash + 1 < file.size();
     const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);
     const std::u16string text =
-        decodeUtf8(withValue(localized("“%s” could not be started."), file) + "\n" + failure);
+        decodeUtf8(filledIn(localized("“%s” could not be started."), {file}) + "\n" + failure);
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
