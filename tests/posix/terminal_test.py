@@ -196,7 +196,8 @@ class LanguageTest(e2e.Case):
 
     def test_a_command_that_cannot_start_is_told_in_japanese(self):
         self.use_locale("ja_JP.UTF-8")
-        self.write_parameters("-command1=no-such-program", "-timeout=0")
+        # The prompt first; its timeout then opens the failure box above it.
+        self.write_parameters("-command1=no-such-program", "-timeout=500")
         terminal = e2e.Terminal(self)
         terminal.wait_for_text("\nno-such-program\n", "(x) 「no-such-program」を開始できませんでした。",
                                "この名前のプログラムは PATH になく、そのようなファイルもありません。",
@@ -204,6 +205,33 @@ class LanguageTest(e2e.Case):
         terminal.screenshot(e2e.SCREENSHOTS / "terminal-refused-command-ja.png")
         terminal.press("o")
         terminal.assert_ended_cleanly(expected_exit_code=1)
+
+    def test_help_check_and_the_line_without_a_box_follow_the_locale(self):
+        self.write_parameters("-icon=bogus")
+        for locale, help_words, check_words, unshown in (
+                ("ja_JP.UTF-8", ("使い方: ask [-option=value]...", "終了ステータス:"),
+                 ("設定:", "-icon=bogus はアイコンではないため QUESTION として読みます"),
+                 "ask: メッセージボックスを表示できません: ディスプレイがありません"),
+                ("C.UTF-8", ("Usage: ask [-option=value]...", "Exit status:"),
+                 ("Settings:", "-icon=bogus is no icon and is read as QUESTION"),
+                 "ask: no message box can be shown: no display")):
+            with self.subTest(locale):
+                self.use_locale(locale)
+
+                def run(*arguments):
+                    # No terminal: a box that cannot be shown goes to stderr.
+                    return subprocess.run([str(self.program), *arguments], env=self.env,
+                                          capture_output=True, text=True, timeout=20,
+                                          start_new_session=True)
+
+                shown = run("--help").stdout
+                for words in help_words:
+                    self.assertIn(words, shown)
+                self.assertIn(e2e.JAPANESE_DEFAULT_TEXT, shown)
+                shown = run("--check").stdout
+                for words in check_words:
+                    self.assertIn(words, shown)
+                self.assertIn(unshown, run("-timeout=60000").stderr)
 
     def test_the_installed_program_finds_its_catalogue(self):
         prefix = self.dir / "prefix"
