@@ -71,9 +71,24 @@ class WaylandCase(e2e.Case):
         self.sway.type_keys(*(w for m in modifiers for w in ("-M", m)), "-k", name,
                             *(w for m in modifiers for w in ("-m", m)))
 
+    def settled(self, window):
+        """The window as sway has it once its geometry holds for 200 ms: a
+        slow client may still resize what it first showed."""
+        previous = None
+
+        def same_twice():
+            nonlocal previous
+            found = [w for w in self.shown(window["name"]) if w["id"] == window["id"]]
+            now = found and (found[0]["rect"], found[0]["window_rect"])
+            stable, previous = bool(now) and now == previous, now
+            return found[0] if stable else None
+
+        return e2e.wait_for(same_twice, interval=0.2) or window
+
     def click_last_button(self, window):
         """Clicks the last button of the row at the bottom right of the
         window's content, below sway's title bar."""
+        window = self.settled(window)
         rect, content = window["rect"], window["window_rect"]
         self.sway.click(rect["x"] + content["x"] + content["width"] - 40,
                         rect["y"] + content["y"] + content["height"] - 20)
