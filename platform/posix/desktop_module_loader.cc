@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/module.h"
 
@@ -95,7 +96,7 @@ LoadedModule load() {
     }
     if (loaded.failure.empty()) loaded.failure = std::string(moduleFileName) + " is not installed";
     // Said once: without it there are no GTK boxes, only terminal ones.
-    fprintf(stderr, "asklet: no desktop module: %s\n", loaded.failure.c_str());
+    fprintf(stderr, "asklet: %s: %s\n", localized("no desktop module"), loaded.failure.c_str());
     return loaded;
 }
 

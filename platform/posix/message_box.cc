@@ -3,15 +3,13 @@
 // standard error, after a line that says why.
 #include "platform/message_box.h"
 
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "platform/filled_in.h"
 #include "platform/localized.h"
 #include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
@@ -29,14 +27,6 @@ constexpr const char* displayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY"};
 // Bytes from the environment or the command line as a message quotes them.
 std::string visibleBytes(const char* bytes) {
     return encodeUtf8(visibleExcerpt(decodeUtf8(bytes)));
-}
-
-// A localized format with each %s filled in.
-std::string formatted(const char* format, const std::string& first, const std::string& second = {},
-                      const std::string& third = {}) {
-    std::vector<char> line(strlen(format) + first.size() + second.size() + third.size() + 1);
-    snprintf(line.data(), line.size(), format, first.c_str(), second.c_str(), third.c_str());
-    return line.data();
 }
 
 // The display variables that are set, as NAME=value.
@@ -62,9 +52,9 @@ const DesktopModule* gtkBoxes(std::string& failure) {
     std::string moduleFailure;
     const DesktopModule* desktop = desktopModule(moduleFailure);
     if (desktop && desktop->gtkDisplayAvailable()) return desktop;
-    failure = desktop ? formatted(localized("no display that GTK can open (%s)"), named)
-                      : formatted(localized("no desktop module for the display (%s: %s)"), named,
-                                  moduleFailure);
+    failure = desktop ? filledIn(localized("no display that GTK can open (%s)"), {named})
+                      : filledIn(localized("no desktop module for the display (%s: %s)"),
+                                 {named, moduleFailure});
     return nullptr;
 }
 
@@ -77,9 +67,9 @@ void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
     std::lock_guard lock(order);
     std::string out;
     if (!reasonWritten) {
-        out = formatted(localized("%s: no message box can be shown: %s, and no terminal (%s)\n"),
-                        visibleBytes(program_invocation_short_name), displayFailure,
-                        terminalFailure);
+        out = filledIn(localized("%s: no message box can be shown: %s, and no terminal (%s)\n"),
+                       {visibleBytes(program_invocation_short_name), displayFailure,
+                        terminalFailure});
         reasonWritten = true;
     }
     if (!box.caption.empty()) out += encodeUtf8(visibleText(box.caption, false)) + "\n";

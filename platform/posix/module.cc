@@ -49,6 +49,12 @@ std::string runningExecutable() {
     return path;
 }
 
+std::string runningExecutableFolder() {
+    const std::string program = runningExecutable();
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
 std::string invokedProgramPath(const char* argv0) {
     const std::string_view invoked = argv0 ? argv0 : "";
     // Without /proc the running program cannot be recognised: a path is then

@@ -24,6 +24,10 @@ std::string invokedProgramPath(const char* argv0);
 // cannot be read.
 std::string runningExecutable();
 
+// The folder of the program's own file, where the files that go with it are
+// found relative to it; empty when it cannot be read.
+std::string runningExecutableFolder();
+
 // The module of the program invoked as `argv0`.
 ModuleInstance moduleOfInvocation(const char* argv0);
 

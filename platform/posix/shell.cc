@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filled_in.h"
+#include "platform/localized.h"
 #include "platform/message_box.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
@@ -45,16 +47,15 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
     }
     struct stat status;
     if (stat(file.c_str(), &status) != 0) {
-        failure = bareName ? "There is no program of this name on PATH, nor such a file."
+        failure = bareName ? localized("There is no program of this name on PATH, nor such a file.")
                            : strerror(errno);
         return false;
     }
     if (isExecutableFile(file)) {
         if (bareName) {
-            failure =
-                "There is no program of this name on PATH; a program in the working folder "
-                "is written ./" +
-                file + ".";
+            failure = filledIn(localized("There is no program of this name on PATH; a program "
+                                          "in the working folder is written ./%s."),
+                               {file});
             return false;
         }
         return startProgram(file, file, parameters, failure);
@@ -71,7 +72,8 @@ void reportFailure(const std::string& file, const std::string& failure) {
     const size_t slash = file.rfind('/');
     const bool named = slash != std::string::npos && slash + 1 < file.size();
     const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);
-    const std::u16string text = decodeUtf8("“" + file + "” could not be started.\n" + failure);
+    const std::u16string text =
+        decodeUtf8(filledIn(localized("“%s” could not be started."), {file}) + "\n" + failure);
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 

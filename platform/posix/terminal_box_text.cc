@@ -6,6 +6,7 @@
 #include <cctype>
 #include <limits>
 
+#include "platform/localized.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -28,15 +29,60 @@ const char* iconSign(BoxIcon icon) {
     return "";
 }
 
-char firstLetter(const BoxButton& button) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(button.label[0])));
+char asciiLetterAt(std::string_view text, size_t at) {
+    const char c = at < text.size() ? static_cast<char>(text[at] | 0x20) : 0;
+    return c >= 'a' && c <= 'z' ? c : 0;
 }
 
-const char* labelOfAnswer(const BoxLayout& layout, int answer) {
+// A button's label in the user's language as the terminal shows it, and the
+// lower-case letter that chooses it: the one its underscore marks, as GTK
+// underlines it, or the English label's where the translation marks none.
+struct ShownLabel {
+    std::string text;
+    char key;
+};
+
+ShownLabel shownLabel(const BoxButton& button) {
+    ShownLabel shown{localized(button.label), 0};
+    const size_t mark = shown.text.find('_');
+    if (mark != std::string::npos) {
+        shown.text.erase(mark, 1);
+        shown.key = asciiLetterAt(shown.text, mark);
+    }
+    if (!shown.key) {
+        const std::string_view english = button.label;
+        shown.key = asciiLetterAt(english, english.find('_') + 1);
+    }
+    return shown;
+}
+
+std::string labelOfAnswer(const BoxLayout& layout, int answer) {
     for (const BoxButton& button : layout.buttons) {
-        if (button.answer == answer) return button.label;
+        if (button.answer == answer) return shownLabel(button).text;
     }
     return "";
+}
+
+// Columns that a character takes on the terminal.
+size_t columnsOf(char32_t c) {
+    const int width = wcwidth(static_cast<wchar_t>(c));
+    return width < 0 ? 1 : static_cast<size_t>(width);
+}
+
+// Columns that a UTF-8 text takes on the terminal.
+size_t columnsOfText(std::string_view bytes) {
+    const std::u16string text = decodeUtf8(bytes);
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isSurrogatePair(text, i)) {
+            columns += columnsOf(0x10000 + ((char32_t{text[i]} - 0xD800) << 10) +
+                                 (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            columns += columnsOf(text[i]);
+        }
+    }
+    return columns;
 }
 
 // A piece of a line that is kept whole where the line is wrapped.
@@ -45,18 +91,22 @@ struct Item {
     size_t columns;
 };
 
+Item itemOf(std::string bytes) {
+    const size_t columns = columnsOfText(bytes);
+    return {std::move(bytes), columns};
+}
+
 std::vector<Item> keyHelp(const BoxLayout& layout) {
-    std::vector<Item> help = {{"Enter: choose", 13}, {"Tab, arrows: move", 17}};
+    std::vector<Item> help = {itemOf(localized("Enter: choose")),
+                              itemOf(localized("Tab, arrows: move"))};
     std::string letters;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
         if (i > 0) letters += '/';
-        letters += layout.buttons[i].label[0];
+        letters += static_cast<char>(shownLabel(layout.buttons[i]).key & ~0x20);
     }
-    letters += ": that button";
-    help.push_back({letters, letters.size()});
+    help.push_back(itemOf(letters + ": " + localized("that button")));
     if (layout.closeAnswer) {
-        const std::string close = std::string("Esc: ") + labelOfAnswer(layout, *layout.closeAnswer);
-        help.push_back({close, close.size()});
+        help.push_back(itemOf("Esc: " + labelOfAnswer(layout, *layout.closeAnswer)));
     }
     return help;
 }
@@ -87,12 +137,6 @@ Drawing wrapItems(const std::vector<Item>& items, size_t gap, size_t width) {
         used += item.columns;
     }
     return drawing;
-}
-
-// Columns that a character takes on the terminal.
-size_t columnsOf(char32_t c) {
-    const int width = wcwidth(static_cast<wchar_t>(c));
-    return width < 0 ? 1 : static_cast<size_t>(width);
 }
 
 // A text cut into the rows of the terminal: at its line feeds, and where a
@@ -218,7 +262,7 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
         case BoxKey::escape: return layout.closeAnswer;
         case BoxKey::letter:
             for (size_t i = 0; i < count; ++i) {
-                if (firstLetter(layout.buttons[i]) == typed.letter) {
+                if (shownLabel(layout.buttons[i]).key == typed.letter) {
                     focus = i;
                     return layout.buttons[i].answer;
                 }
@@ -231,10 +275,10 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
 Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape) {
     std::vector<Item> buttons;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const std::string label = layout.buttons[i].label;
-        buttons.push_back(i == focus
-                              ? Item{styled(reverse, "[ " + label + " ]", shape), label.size() + 4}
-                              : Item{"  " + label + "  ", label.size() + 4});
+        const std::string label = shownLabel(layout.buttons[i]).text;
+        const size_t columns = columnsOfText(label) + 4;
+        buttons.push_back(i == focus ? Item{styled(reverse, "[ " + label + " ]", shape), columns}
+                                     : Item{"  " + label + "  ", columns});
     }
     return wrapItems(buttons, 2, shape.columns);
 }

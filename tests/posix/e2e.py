@@ -2,7 +2,9 @@
 (a link to asklet with its parameter file beside it), a recorder for started
 programs, XDG handlers for folders and text files, and bounded waits."""
 
+import atexit
 import fcntl
+import functools
 import os
 import pathlib
 import pty
@@ -19,6 +21,23 @@ import unittest
 ASKLET = os.environ["ASKLET"]
 RECORDER = str(pathlib.Path(__file__).with_name("record-args"))
 JAPANESE_DEFAULT_TEXT = "よろしいですか？"
+SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
+
+
+@functools.cache
+def japanese_locale_folder():
+    """A folder for LOCPATH that holds ja_JP.UTF-8, made once per suite by
+    localedef from the system's locale sources, so that no installed locale
+    is needed; readable by every user."""
+    folder = tempfile.mkdtemp(prefix="asklet-locale-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    os.chmod(folder, 0o755)
+    made = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
+                           os.path.join(folder, "ja_JP.UTF-8")],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    if not os.path.exists(os.path.join(folder, "ja_JP.UTF-8", "LC_MESSAGES")):
+        raise RuntimeError("localedef made no ja_JP.UTF-8: " + made.stdout.decode())
+    return folder
 
 
 def wait_for(condition, timeout=10.0, interval=0.05):
@@ -71,6 +90,13 @@ class Case(unittest.TestCase):
         })
         return env
 
+    def use_locale(self, name):
+        """Runs the program under this locale: "ja_JP.UTF-8" (made for the
+        tests) or one that every system has, as C.UTF-8."""
+        self.env["LC_ALL"] = name
+        if name.startswith("ja_JP"):
+            self.env["LOCPATH"] = japanese_locale_folder()
+
     def write_parameters(self, *lines):
         (self.dir / f"{self.program_name}Param.txt").write_text(
             "".join(line + "\n" for line in lines), encoding="utf-8")
@@ -111,7 +137,11 @@ class Terminal:
         """`runner` words come before the program: a wrapper that runs it.
         `line`, a shell command line, runs in place of the program."""
         self.case = case
-        self.socket = str(case.dir / "tmux.sock")
+        # A case may run the program more than once: each run has a server
+        # of its own and none reads what an earlier one left.
+        self.socket = tempfile.mktemp(prefix="tmux-", suffix=".sock", dir=case.dir)
+        for left in ("exit-code", "mode-before", "mode-after"):
+            (case.dir / left).unlink(missing_ok=True)
         self.program = invoke or str(case.program)
         program = " ".join(shlex.quote(w) for w in (*runner, self.program))
         words = " ".join(shlex.quote(a) for a in arguments)
@@ -159,6 +189,18 @@ class Terminal:
             ["tmux", "-u", "-S", self.socket, "capture-pane", "-p", "-J"],
             env=self.case.env, timeout=10, stdout=subprocess.PIPE)
         return result.stdout.decode()
+
+    def screenshot(self, path):
+        """The pane's text drawn as the terminal shows it, light on dark."""
+        lines = self.screen().rstrip("\n").split("\n")
+        text = "\n".join(line.rstrip() for line in lines)
+        # ImageMagick reads a percent sign and a backslash in a label as escapes.
+        label = text.replace("\\", "\\\\").replace("%", "%%")
+        pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["convert", "-background", "#1e1e1e", "-fill", "#e0e0e0",
+                        "-font", "Noto-Sans-Mono-CJK-JP", "-pointsize", "16",
+                        "-bordercolor", "#1e1e1e", "-border", "8", "label:" + label,
+                        str(path)], check=True, timeout=20, stdout=subprocess.DEVNULL)
 
     def wait_for_text(self, *texts, timeout=10.0):
         shown = wait_for(lambda: all(t in self.screen() for t in texts), timeout)

@@ -357,6 +357,98 @@ class TerminalLaunchTest(e2e.Case):
         self.assert_nothing_started()
 
 
+class LanguageTest(e2e.Case):
+    """The platform's own words follow the user's locale; the run's own texts
+    (the default prompt text, the parameter-file messages) never change."""
+
+    WORDS = {
+        "ja_JP.UTF-8": ("[ はい(Y) ]", "  いいえ(N)  ", "  キャンセル(C)  ",
+                        "Enter: 選択   Tab・矢印: 移動   Y/N/C: そのボタン   Esc: キャンセル(C)"),
+        "C.UTF-8": ("[ Yes ]", "  No  ", "  Cancel  ",
+                    "Enter: choose   Tab, arrows: move   Y/N/C: that button   Esc: Cancel"),
+    }
+
+    def test_labels_help_and_keys_follow_the_locale(self):
+        for locale, words in self.WORDS.items():
+            for key, expected in (("y", ["yes"]), ("N", ["no"]), ("c", None)):
+                with self.subTest(locale=locale, key=key):
+                    self.record.unlink(missing_ok=True)
+                    self.use_locale(locale)
+                    self.write_parameters("-caption=確認", "-buttonType=YESNOCANCEL",
+                                          "-command1=record-args|yes", "-command2=record-args|no")
+                    terminal = e2e.Terminal(self)
+                    terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, *words)
+                    if locale.startswith("ja") and key == "y":
+                        terminal.screenshot(e2e.SCREENSHOTS / "terminal-prompt-ja.png")
+                    terminal.press(key)
+                    terminal.assert_ended_cleanly()
+                    self.assertEqual(self.recorded(timeout=1 if expected is None else 10),
+                                     expected)
+
+    def test_a_command_that_cannot_start_is_told_in_japanese(self):
+        self.use_locale("ja_JP.UTF-8")
+        # The prompt first; its timeout then opens the failure box above it.
+        self.write_parameters("-command1=no-such-program", "-timeout=500")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("\nno-such-program\n", "(x) 「no-such-program」を開始できませんでした。",
+                               "この名前のプログラムは PATH になく、そのようなファイルもありません。",
+                               "O: そのボタン   Esc: OK(O)", "[ OK(O) ]")
+        terminal.screenshot(e2e.SCREENSHOTS / "terminal-refused-command-ja.png")
+        terminal.press("o")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+
+    def test_help_check_and_the_line_without_a_box_follow_the_locale(self):
+        self.write_parameters("-icon=bogus")
+        for locale, help_words, check_words, unshown in (
+                ("ja_JP.UTF-8", ("使い方: ask [-option=value]...", "終了ステータス:"),
+                 ("設定:", "-icon=bogus はアイコンではないため QUESTION として読みます"),
+                 "ask: メッセージボックスを表示できません: ディスプレイがありません"),
+                ("C.UTF-8", ("Usage: ask [-option=value]...", "Exit status:"),
+                 ("Settings:", "-icon=bogus is no icon and is read as QUESTION"),
+                 "ask: no message box can be shown: no display")):
+            with self.subTest(locale):
+                self.use_locale(locale)
+
+                def run(*arguments):
+                    # No terminal: a box that cannot be shown goes to stderr.
+                    return subprocess.run([str(self.program), *arguments], env=self.env,
+                                          capture_output=True, text=True, timeout=20,
+                                          start_new_session=True)
+
+                shown = run("--help").stdout
+                for words in help_words:
+                    self.assertIn(words, shown)
+                self.assertIn(e2e.JAPANESE_DEFAULT_TEXT, shown)
+                shown = run("--check").stdout
+                for words in check_words:
+                    self.assertIn(words, shown)
+                self.assertIn(unshown, run("-timeout=60000").stderr)
+
+    def test_the_installed_program_finds_its_catalogue(self):
+        prefix = self.dir / "prefix"
+        subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "--install",
+                        os.environ["ASKLET_BUILD_DIR"], "--prefix", str(prefix)],
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        self.assertTrue((prefix / "share/locale/ja/LC_MESSAGES/asklet.mo").is_file())
+        (prefix / "bin/askletParam.txt").write_text("-timeout=60000\n")
+        self.use_locale("ja_JP.UTF-8")
+        terminal = e2e.Terminal(self, invoke=str(prefix / "bin/asklet"))
+        terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "Esc: OK(O)", "[ OK(O) ]")
+        terminal.press("o")
+        terminal.assert_ended_cleanly()
+
+    def test_the_parameter_file_messages_stay_as_they_are(self):
+        self.use_locale("ja_JP.UTF-8")
+        path = f"{self.dir}/askParam.txt"
+        terminal = e2e.Terminal(self, "-timeout=0")
+        terminal.wait_for_text(f"パラメータファイル({path})からのデータ読み込みに失敗しました",
+                               "[ OK(O) ]")
+        terminal.press("o")
+        terminal.wait_for_text(f"パラメータファイル({path})の解析に失敗しました")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+
+
 class PathsThatAreNotUtf8Test(e2e.Case):
     """A Linux file name is bytes: a folder named caf\xE9 (Latin-1) is
     opened, examined and executed under its own bytes, and shown as caf\uFFFD."""

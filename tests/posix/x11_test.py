@@ -11,12 +11,12 @@ import sys
 import time
 import unittest
 
+import dialog_cases
 import e2e
+from dialog_cases import FIRST, NOTHING, SECOND
 
 sys.path.insert(0, str(pathlib.Path(__file__).parents[1]))
 import xvfb_display  # noqa: E402
-
-SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
 
 
 class Display:
@@ -31,6 +31,8 @@ class Display:
 
 
 class DialogCase(e2e.Case):
+    screenshot_prefix = "gtk"
+
     @classmethod
     def setUpClass(cls):
         cls.display = Display()
@@ -41,6 +43,7 @@ class DialogCase(e2e.Case):
 
     def setUp(self):
         super().setUp()
+        self.env["PATH"] = str(pathlib.Path(e2e.RECORDER).parent) + ":" + self.env["PATH"]
         self.env["DISPLAY"] = self.display.name
         self.env["GDK_BACKEND"] = "x11"
         suppressions = pathlib.Path(__file__).with_name("tsan-gtk.supp")
@@ -69,10 +72,12 @@ class DialogCase(e2e.Case):
 
     def window(self, title):
         """The visible window of exactly this title."""
-        found = e2e.wait_for(
-            lambda: self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$"))
+        found = e2e.wait_for(lambda: self.shown(title))
         self.assertTrue(found, f"no window titled {title!r}")
         return found[0]
+
+    def shown(self, title):
+        return self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
 
     def focus(self, window):
         self.xdotool("windowfocus", window)
@@ -99,8 +104,8 @@ class DialogCase(e2e.Case):
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
     def screenshot(self, window, name):
-        SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["import", "-window", window, str(SCREENSHOTS / f"{name}.png")],
+        e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", window, str(e2e.SCREENSHOTS / f"{name}.png")],
                        env=self.env, check=True, timeout=20)
 
     def assert_ended(self, process, exit_code=0):
@@ -108,87 +113,33 @@ class DialogCase(e2e.Case):
         self.assert_no_sanitizer_report(self.stderr.read_text())
 
 
-COMMANDS = ("-command1=record-args|first", "-command2=record-args|second")
-FIRST, SECOND, NOTHING = ["first"], ["second"], None
+class ButtonSetTest(dialog_cases.ButtonSetCases, DialogCase):
+    def width(self, window):
+        return int(dict(re.findall(r"(WIDTH)=(\d+)", " ".join(
+            self.xdotool("getwindowgeometry", "--shell", window))))["WIDTH"])
 
-
-class ButtonSetTest(DialogCase):
-    def setUp(self):
-        super().setUp()
-        self.env["PATH"] = str(pathlib.Path(e2e.RECORDER).parent) + ":" + self.env["PATH"]
-        self.write_parameters(*COMMANDS, "-timeout=60000")
-
-    def answer(self, button_type, default_button, key, expected, screenshot=None):
-        caption = f"{button_type} {default_button} {key}"
-        process = self.start(f"-buttonType={button_type}", f"-defaultButton={default_button}",
-                             f"-caption={caption}", "-text=日本語のテキスト\\nand a second line")
-        window = self.window(caption)
-        if screenshot:
-            self.screenshot(window, screenshot)
-        self.press(window, key)
-        self.assert_ended(process)
-        self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10), expected)
-
-    def test_return_chooses_the_preselected_button(self):
-        for button_type, default_button, expected in (
-                ("OK", 1, FIRST), ("OKCANCEL", 2, NOTHING),
-                ("YESNOCANCEL", 2, SECOND), ("YESNO", 1, FIRST)):
-            with self.subTest(button_type):
-                self.record.unlink(missing_ok=True)
-                self.answer(button_type, default_button, "Return", expected,
-                            screenshot=f"gtk-{button_type.lower()}")
-
-    def test_each_button_answers_by_its_mnemonic(self):
+    def test_japanese_shows_gtk_s_labels_whose_mnemonics_answer(self):
+        widths = {}
+        for locale in ("C.UTF-8", "ja_JP.UTF-8"):
+            self.use_locale(locale)
+            process = self.start("-buttonType=YESNOCANCEL", f"-caption={locale}", "-text=x")
+            window = self.window(locale)
+            widths[locale] = self.width(window)
+            self.press(window, "Escape")
+            self.assert_ended(process)
+        # GTK's Japanese labels, "はい(_Y)" and so on, are wider than its English ones.
+        self.assertGreater(widths["ja_JP.UTF-8"], widths["C.UTF-8"])
         for button_type, key, expected in (
-                ("OKCANCEL", "alt+o", FIRST), ("OKCANCEL", "alt+c", NOTHING),
-                ("YESNOCANCEL", "alt+y", FIRST), ("YESNOCANCEL", "alt+n", SECOND),
-                ("YESNOCANCEL", "alt+c", NOTHING), ("YESNO", "alt+n", SECOND)):
+                ("YESNOCANCEL", "alt+n", SECOND), ("OKCANCEL", "alt+o", FIRST),
+                ("YESNO", "alt+y", FIRST), ("OKCANCEL", "alt+c", NOTHING)):
             with self.subTest(button_type=button_type, key=key):
                 self.record.unlink(missing_ok=True)
-                self.answer(button_type, 1, key, expected)
-
-    def test_escape_answers_cancel_or_ok_where_the_box_can_be_closed(self):
-        for button_type, expected in (("OK", FIRST), ("OKCANCEL", NOTHING),
-                                      ("YESNOCANCEL", NOTHING)):
-            with self.subTest(button_type):
-                self.record.unlink(missing_ok=True)
-                self.answer(button_type, 1, "Escape", expected)
-
-    def test_escape_does_not_close_a_yes_no_box(self):
-        process = self.start("-buttonType=YESNO", "-caption=Yes or no")
-        window = self.window("Yes or no")
-        self.press(window, "Escape")
-        with self.assertRaises(subprocess.TimeoutExpired):
-            process.wait(timeout=1)
-        self.press(window, "Return")
-        self.assert_ended(process)
-        self.assert_recorded(FIRST)
-
-    def test_a_click_chooses_that_button(self):
-        process = self.start("-buttonType=YESNO", "-caption=Click")
-        self.click_last_button(self.window("Click"))
-        self.assert_ended(process)
-        self.assert_recorded(SECOND)
+                self.answer(button_type, 1, key, expected,
+                            screenshot=f"gtk-ja-{button_type.lower()}")
 
 
-class RunTest(DialogCase):
-    def test_timeout_ends_the_run_with_the_default_answer(self):
-        self.write_parameters(self.command1_recording("timed out"), "-timeout=1500")
-        process = self.start()
-        self.window("Asklet")
-        self.assert_ended(process)
-        self.assert_recorded(["timed", "out"])
-        self.assertFalse(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"))
-
-    def test_a_refused_command_shows_its_box_beside_the_answered_prompt(self):
-        missing = f"{self.dir}/no-such-program"
-        self.write_parameters(f"-command1={missing}", "-timeout=60000")
-        process = self.start()
-        self.press(self.window("Asklet"), "Return")
-        error = self.window("no-such-program")
-        self.screenshot(error, "gtk-refused-command")
-        self.press(error, "Return")
-        self.assert_ended(process, exit_code=1)
+class RunTest(dialog_cases.RunCases, DialogCase):
+    pass
 
 
 class DecidedRunTest(DialogCase):

@@ -154,8 +154,10 @@ void openDialog(PendingBox* box) {
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), row, true, true, 0);
     GtkWidget* preselected = nullptr;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const std::string label = std::string("_") + layout.buttons[i].label;
-        GtkWidget* button = gtk_dialog_add_button(dialog, label.c_str(), layout.buttons[i].answer);
+        // GTK's own translation of its stock label, as its message dialogs
+        // show it in the user's language, mnemonic included.
+        const char* label = g_dgettext("gtk30", layout.buttons[i].label);
+        GtkWidget* button = gtk_dialog_add_button(dialog, label, layout.buttons[i].answer);
         if (i == layout.preselected) preselected = button;
     }
     gtk_dialog_set_default_response(dialog, layout.buttons[layout.preselected].answer);
