@@ -1,6 +1,7 @@
 #include "params/parameter_parser.h"
 
 #include <new>
+#include <utility>
 
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
@@ -64,10 +65,11 @@ bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) 
     std::u16string value;
     auto store = [&](auto& setting, bool& given, auto convert) {
         if (!overrideGiven && given) return;
-        setting = convert(value);
+        setting = convert(std::move(value));
         given = true;
     };
-    auto asText = [](const std::u16string& v) { return v; };
+    // The value itself, moved: a large text is not copied twice.
+    auto asText = [](std::u16string&& v) { return std::move(v); };
     using namespace option_names;
     if (matchOption(token, buttonType, value)) {
         store(p.buttonType, p.buttonTypeGiven, parseButtonType);
