@@ -1,7 +1,9 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import os
 import pathlib
+import re
 import subprocess
 import unittest
 
@@ -64,6 +66,11 @@ class TerminalPromptTest(e2e.Case):
         self.assertEqual(len(pids), 1)
         maps = pathlib.Path(f"/proc/{pids[0]}/maps").read_text()
         self.assertFalse("libgtk" in maps, "a terminal run loaded GTK")
+        if not os.environ.get("ASKLET_SANITIZER"):
+            status = pathlib.Path(f"/proc/{pids[0]}/status").read_text()
+            peak_kib = int(re.search(r"VmHWM:\s+(\d+) kB", status)[1])
+            print(f"terminal run: peak {peak_kib} KiB", flush=True)
+            self.assertLessEqual(peak_kib, 4096, "peak memory of a terminal run")
         terminal.press("Escape")
         terminal.assert_ended_cleanly()
 
