@@ -318,12 +318,11 @@ class MemoryLimitTest(e2e.Case):
         self.assert_recorded(["shortcut"])
 
     def test_shortcut_too_large_for_memory_starts_nothing(self):
+        # Read after the timeout, while the prompt is still up.
         shortcut = self.dir / "big.lnk"
         self.big_file(shortcut, f'99#"{e2e.RECORDER}" '.encode(), 300, line_end=b"")
-        self.write_parameters(f"-command1={shortcut}")
+        self.write_parameters(f"-command1={shortcut}", "-timeout=500")
         terminal = e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB))
-        terminal.wait_for_text("[ OK ]")
-        terminal.press("Enter")
         terminal.assert_ended_cleanly()
         self.assert_nothing_started()
 
