@@ -172,6 +172,13 @@ class WithoutProcTest(e2e.Case):
     the invocation is taken as it stands, a bare name gives none, and the
     working folder never stands in for the program's folder."""
 
+    @classmethod
+    def setUpClass(cls):
+        probe = subprocess.run([*WITHOUT_PROC, "test", "!", "-e", "/proc/self"],
+                               stderr=subprocess.DEVNULL, timeout=10)
+        if probe.returncode != 0:
+            raise unittest.SkipTest("no mount namespace of its own here")
+
     def setUp(self):
         super().setUp()
         # What the working folder offers, should it be taken for the program's.
