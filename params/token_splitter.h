@@ -15,6 +15,11 @@ using TokenList = std::vector<std::u16string>;
 TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
                       std::u16string_view quotes);
 
+// The position of a quote in `token` that no later occurrence of the same
+// quote character closes, read as the splitter reads quoted stretches; npos
+// when every quote is closed. Only a list's last token can hold one.
+size_t unclosedQuote(std::u16string_view token, std::u16string_view quotes);
+
 // The same tokens, each handed to `take` in order as a view into `input`, so
 // that a large text is cut without a copy of it.
 void forEachToken(std::u16string_view input, std::u16string_view delimiters,

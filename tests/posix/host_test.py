@@ -58,11 +58,12 @@ class PlantedModuleTest(e2e.Case):
         return module
 
     def run_as_root(self, program):
-        """The standard error of one run; the mark is gone before it."""
+        """The standard error of one run without a terminal, so that no box can
+        be shown; the mark is gone before it."""
         self.mark.unlink(missing_ok=True)
         run = subprocess.run([str(program)], env=self.env, stdin=subprocess.DEVNULL,
                              stderr=subprocess.PIPE, start_new_session=True, timeout=30)
-        self.assertEqual(run.returncode, 0)
+        self.assertEqual(run.returncode, 1)
         return run.stderr.decode()
 
     def test_module_above_the_program_is_never_looked_for(self):
@@ -191,7 +192,7 @@ class WithoutProcTest(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(""))
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(1)
         self.assert_nothing_started()
 
     def test_a_relative_path_reads_the_file_beside_the_program(self):
@@ -225,7 +226,7 @@ class WithoutPathTest(e2e.Case):
         terminal = self.run_prompt("-command1=here|ran")
         terminal.wait_for_text("“here” could not be started.")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(1)
         self.assert_nothing_started()
 
     def test_a_bare_name_is_found_on_the_default_search_path(self):
@@ -242,7 +243,7 @@ class WithoutPathTest(e2e.Case):
         terminal = self.run_prompt(f"-command1={document}")
         terminal.wait_for_text("could not be started.")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(1)
         self.assert_nothing_started()
 
 
@@ -301,7 +302,7 @@ class MemoryLimitTest(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(path))
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(1)
         self.assert_nothing_started()
 
     def test_parameter_file_of_less_than_half_the_memory_is_read(self):
@@ -330,7 +331,7 @@ class MemoryLimitTest(e2e.Case):
         self.big_file(shortcut, f'99#"{e2e.RECORDER}" '.encode(), 300, line_end=b"")
         self.write_parameters(f"-command1={shortcut}", "-timeout=500")
         terminal = e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB))
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(1)
         self.assert_nothing_started()
 
 
@@ -361,7 +362,8 @@ class SwappedForFifoTest(e2e.Case):
                                        stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                        start_new_session=True)
             try:
-                self.assertEqual(process.wait(timeout=5), 0)
+                # 0 when the timeout ends the run, 1 when the file is refused.
+                self.assertIn(process.wait(timeout=5), (0, 1))
             except subprocess.TimeoutExpired:
                 hung += 1
                 process.kill()

@@ -6,6 +6,7 @@ and the three programs in ASKLET_EXE, ROBOT_EXE and RECORDER_EXE.
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -87,10 +88,10 @@ class WineTestCase(unittest.TestCase):
         self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
                                       command_line, cwd=self.folder)
 
-    def finish(self):
+    def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
         self.assertEqual(b"", output.strip(), "asklet.exe did not end")
-        self.assertEqual(0, self.asklet.returncode, "exit code")
+        self.assertEqual(exit_code, self.asklet.returncode, "exit code")
 
     def box(self):
         code, box = self.desktop.robot("box", str(ROBOT_WAIT_MS))
@@ -146,7 +147,7 @@ class ParameterFile(WineTestCase):
             self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
                               "buttons": ["OK"], "default": "OK", "focus": "OK"}, box)
             self.press("OK")
-        self.finish()
+        self.finish(exit_code=1)
         self.assert_no_box()
         self.assert_nothing_started()
 
@@ -245,6 +246,39 @@ class Launch(WineTestCase):
                 self.assertEqual(0, code, "no Explorer window for the folder")
                 self.assertEqual({"caption": "写真 2024", "class": "ExplorerWClass"}, window)
 
+    def test_document_opens_in_the_program_registered_for_its_type(self):
+        document = windows_path(os.path.join(self.folder, "メモ.asklet-document"))
+        open(os.path.join(self.folder, "メモ.asklet-document"), "w").close()
+        classes = "HKEY_LOCAL_MACHINE\\Software\\Classes\\"
+        for key, value in ((".asklet-document", "AskletTest.Document"),
+                           ("AskletTest.Document\\shell\\open\\command",
+                            f'"{windows_path(self.recorder)}" "%1"')):
+            registered = self.desktop.wine("reg", "add", classes + key, "/ve", "/d", value, "/f")
+            registered.communicate(timeout=RUN_WAIT)
+            self.assertEqual(0, registered.returncode, "could not register the document type")
+        self.write_parameters(f"-command1={document}")
+        self.start("-timeout=0")
+        self.finish()
+        self.assertEqual(f'"{document}"', self.take_record()["arguments"])
+
+    def test_shell_is_asked_to_finish_the_hand_over_before_the_program_ends(self):
+        # Wine's shell hands over before it returns whatever the mask says, so
+        # its trace of each request is where the mask shows.
+        self.write_parameters(f"-command1={windows_path(self.recorder)}|traced")
+        trace = os.path.join(self.folder, "exec.trace")
+        with open(trace, "wb") as out:
+            run = subprocess.run(["wine", self.program, "-timeout=0"],
+                                 env=dict(self.desktop.env, WINEDEBUG="trace+exec"),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=out, timeout=RUN_WAIT)
+        self.assertEqual(0, run.returncode)
+        self.assertEqual("traced", self.take_record()["arguments"])
+        with open(trace, encoding="utf-8", errors="replace") as source:
+            masks = re.findall(r"SHELL_execute mask=0x([0-9a-f]+)", source.read())
+        self.assertEqual(1, len(masks), "one request to the shell")
+        see_mask_noasync = 0x100
+        self.assertTrue(int(masks[0], 16) & see_mask_noasync, f"mask 0x{masks[0]}")
+
     def test_text_shortcut_starts_its_target_with_parameters(self):
         target = f'"{windows_path(self.recorder)}"   -t "a b"'
         shortcut = os.path.join(self.folder, "記録.lnk")
@@ -263,6 +297,66 @@ class Launch(WineTestCase):
         self.start("-timeout=0")
         self.finish()
         self.assertEqual('-l "c d"', self.take_record()["arguments"])
+
+
+class ExitStatus(WineTestCase):
+    """1 when the chosen command could not be started; 0 after each answer
+    and the timeout is pinned by finish() in the other groups."""
+
+    def test_command_the_shell_refuses(self):
+        """The shell shows a message of its own, then asklet.exe ends with 1."""
+        missing = windows_path(os.path.join(self.folder, "no-such-program.exe"))
+        for command in (missing, f"{missing}|-x"):
+            with self.subTest(command=command):
+                self.write_parameters(f"-command1={command}")
+                self.start("-timeout=-1")
+                self.assertEqual("Asklet", self.box()["caption"])
+                self.press("OK")
+                shell_message = self.box()
+                self.assertNotIn(shell_message["caption"], ("Asklet", "asklet.exe"))
+                self.press(shell_message["buttons"][0])
+                self.finish(exit_code=1)
+
+    def test_shortcut_without_a_target(self):
+        self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'no.lnk'))}")
+        self.start("-timeout=0")
+        self.finish(exit_code=1)
+        self.assert_no_box()
+
+
+class TextsInsteadOfARun(WineTestCase):
+    """--help, --version and --check show their text in a box, as a GUI
+    program has no console, and start nothing."""
+
+    def text_box(self, options, exit_code):
+        self.write_parameters("-timeout=0", f"-command1={windows_path(self.recorder)}",
+                              "-comand2=misspelt")
+        self.start(options)
+        box = self.box()
+        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box["text"]
+
+    def test_help(self):
+        for word in ("--help", "-h"):
+            with self.subTest(word=word):
+                usage = self.text_box(f"-timeout=0 {word}", 0)
+                for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-paramFile=",
+                             "(default: 5000)", "Exit status:",
+                             "Parameter file (required): "
+                             + windows_path(os.path.splitext(self.program)[0] + "Param.txt")):
+                    self.assertIn(text, usage)
+
+    def test_version(self):
+        self.assertRegex(self.text_box("--version", 0), r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
+
+    def test_check_shows_the_warnings_that_a_run_keeps_to_itself(self):
+        report = self.text_box("--check -butonType=YESNO", 1)
+        self.assertIn("  -timeout=0   (parameter file, line 1)", report)
+        self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
+        self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
 
 
 if __name__ == "__main__":
