@@ -7,12 +7,14 @@
 
 #include "app/app_main.h"
 #include "platform/posix/module.h"
+#include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
 #include "platform/posix/terminal_mode.h"
 #include "platform/utf8.h"
 
 int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();
+    platform::setDefaultSearchPathWhenUnset();
     setlocale(LC_ALL, "");
     platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
     TokenList tokens;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,21 @@ namespace {
 constexpr const char* moduleFileName = "asklet-desktop.so";
 
 // Where Asklet itself puts the module, in this order: beside the program's
-// own file (links followed), the build tree, the installed location. The
-// folders are compiled in, so that a copy of the program elsewhere still
-// finds its module, and nothing is taken from a place relative to where the
-// program happens to lie.
+// own file (links followed), as in the build tree; the installed location;
+// the build tree, for a copy of the program built there. The last two are
+// compiled in, so that a copy of the program elsewhere still finds its
+// module; no other place is looked at.
 std::vector<std::string> moduleCandidates() {
     std::vector<std::string> candidates;
     const std::string program = runningExecutable();
     if (!program.empty()) {
         candidates.push_back(program.substr(0, program.rfind('/') + 1) + moduleFileName);
     }
-    for (const char* folder : {ASKLET_BUILD_MODULE_FOLDER, ASKLET_INSTALLED_MODULE_FOLDER}) {
-        candidates.push_back(std::string(folder) + "/" + moduleFileName);
+    for (const char* folder : {ASKLET_INSTALLED_MODULE_FOLDER, ASKLET_BUILD_MODULE_FOLDER}) {
+        const std::string candidate = std::string(folder) + "/" + moduleFileName;
+        if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
+            candidates.push_back(candidate);
+        }
     }
     return candidates;
 }

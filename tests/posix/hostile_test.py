@@ -96,7 +96,8 @@ class HostileParameterFileTest(e2e.Case):
         peak_kib, seconds = usage.read_text().split()
         print(f"{size >> 20} MiB file: peak {int(peak_kib) >> 10} MiB, {seconds} s", flush=True)
         if not SANITIZED:
-            self.assertLess(int(peak_kib) * 1024, 6 * size, "peak memory")
+            # The text in UTF-16 and little more: no copy of the bytes, no tokens.
+            self.assertLess(int(peak_kib) * 1024, 2.5 * size, "peak memory")
             self.assertLess(float(seconds), 30, "run time")
 
     def test_nul_bytes_are_characters_like_any_other(self):

@@ -3,6 +3,7 @@ and types when Asklet runs without a display."""
 
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -71,6 +72,11 @@ class TerminalPromptTest(e2e.Case):
         self.assertEqual(len(pids), 1)
         maps = pathlib.Path(f"/proc/{pids[0]}/maps").read_text()
         self.assertFalse("libgtk" in maps, "a terminal run loaded GTK")
+        if not os.environ.get("ASKLET_SANITIZER"):
+            status = pathlib.Path(f"/proc/{pids[0]}/status").read_text()
+            peak_kib = int(re.search(r"VmHWM:\s+(\d+) kB", status)[1])
+            print(f"terminal run: peak {peak_kib} KiB", flush=True)
+            self.assertLessEqual(peak_kib, 4096, "peak memory of a terminal run")
         terminal.press("Escape")
         terminal.assert_ended_cleanly()
 
