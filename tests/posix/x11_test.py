@@ -236,7 +236,9 @@ class LongTextTest(DialogCase):
             seen.append(self.steady_picture(window))
         for page in (seen[1], seen[0]):
             self.xdotool("key", "Prior")
-            self.assertTrue(e2e.wait_for(lambda: self.picture(window) == page, 5),
+            # Compared once the scrolling has come to rest: on a loaded
+            # machine a picture may be taken half-way.
+            self.assertTrue(e2e.wait_for(lambda: self.steady_picture(window) == page, 5),
                             "Page Up did not scroll back")
         self.xdotool("key", "Return")
         self.assert_ended(process)
