@@ -17,6 +17,8 @@
 
 namespace platform {
 
+const bool fileNamesIgnoreCase = true;
+
 namespace {
 
 // COM for the calling thread, as long as the object lives.

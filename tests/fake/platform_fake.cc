@@ -19,6 +19,7 @@
 namespace platform {
 
 const WCHAR pathSeparator = u'\\';
+const bool fileNamesIgnoreCase = false;
 
 namespace {
 

@@ -150,6 +150,19 @@ class ParameterFile(WineTestCase):
         self.assert_no_box()
         self.assert_nothing_started()
 
+    def test_error_box_leaves_a_window_of_another_program_enabled(self):
+        neighbour = self.desktop.wine(os.environ["ROBOT_EXE"], "neighbour", str(ROBOT_WAIT_MS))
+        try:
+            self.assertEqual({"foreground": True}, json.loads(neighbour.stdout.readline()))
+            self.start("-timeout=0")
+            seen = neighbour.stdout.readline()
+            for _ in (READ_FAILED, PARSE_FAILED):
+                self.press("OK")
+            self.finish()
+            self.assertEqual({"owned": False, "enabled": True}, json.loads(seen))
+        finally:
+            neighbour.communicate(timeout=ROBOT_WAIT_MS / 1000)
+
     def test_japanese_values_in_each_encoding(self):
         encodings = [("utf-8", "\n"), ("utf-8-sig", "\r\n"), ("utf-16", "\r\n"),
                      ("utf-16-be", "\n")]
@@ -247,13 +260,16 @@ class Launch(WineTestCase):
 
     def test_text_shortcut_starts_its_target_with_parameters(self):
         target = f'"{windows_path(self.recorder)}"   -t "a b"'
-        shortcut = os.path.join(self.folder, "記録.lnk")
-        with open(shortcut, "w", encoding="utf-8") as out:
-            out.write(f"{len(target)}#{target}\r\n")
-        self.write_parameters(f"-command1={windows_path(shortcut)}")
-        self.start("-timeout=0")
-        self.finish()
-        self.assertEqual('-t "a b"', self.take_record()["arguments"])
+        # Windows' file names ignore letter case, and so does the ending.
+        for name in ("記録.lnk", "A.LNK", "b.Lnk"):
+            with self.subTest(name=name):
+                shortcut = os.path.join(self.folder, name)
+                with open(shortcut, "w", encoding="utf-8") as out:
+                    out.write(f"{len(target)}#{target}\r\n")
+                self.write_parameters(f"-command1={windows_path(shortcut)}")
+                self.start("-timeout=0")
+                self.finish()
+                self.assertEqual('-t "a b"', self.take_record()["arguments"])
 
     def test_shell_link_starts_its_target_with_parameters(self):
         shortcut = windows_path(os.path.join(self.folder, "記録.lnk"))

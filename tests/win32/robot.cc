@@ -13,6 +13,11 @@
 //                             its end; the exit code is the program's. One
 //                             still running then is ended and reported
 //   robot link FILE TARGET ARGUMENTS   saves a shell link to TARGET
+//   robot neighbour MS        opens a window of its own in the foreground and
+//                             prints {"foreground": true}; then waits for a
+//                             message box of another program and prints
+//                             whether the box is owned by that window and
+//                             whether the window is still enabled
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -168,6 +173,26 @@ std::string describeBox(HWND box) {
     return line;
 }
 
+// Handles this thread's messages for the given milliseconds, or until `done`
+// holds.
+template <class Done>
+bool pumpUntil(DWORD milliseconds, Done done) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done()) return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(
+                                                         50, deadline - now)),
+                                  QS_ALLINPUT);
+    }
+}
+
 int waitUntilClosed(HWND window, DWORD milliseconds) {
     return waitUntil(milliseconds, [&] { return !IsWindow(window); }) ? 0 : 1;
 }
@@ -242,6 +267,30 @@ int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arg
     return saved ? 0 : 1;
 }
 
+int neighbour(DWORD milliseconds) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RobotNeighbour";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Neighbour",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    if (!window) return 1;
+    SetForegroundWindow(window);
+    if (!pumpUntil(milliseconds, [&] { return GetForegroundWindow() == window; })) return 1;
+    print("{\"foreground\": true}");
+    HWND box = nullptr;
+    if (!pumpUntil(milliseconds, [&] { return (box = findMessageBox()) != nullptr; })) return 1;
+    // Time for the box to disable its owner, as it does when it opens.
+    pumpUntil(500, [] { return false; });
+    const bool owned = GetWindow(box, GW_OWNER) == window;
+    print(std::string("{\"owned\": ") + (owned ? "true" : "false") + ", \"enabled\": " +
+          (IsWindowEnabled(window) ? "true" : "false") + "}");
+    DestroyWindow(window);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int count, wchar_t** argv) {
@@ -258,6 +307,7 @@ int wmain(int count, wchar_t** argv) {
     if (command == L"link" && count == 5) {
         return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str());
     }
-    print("usage: robot box|press|gone|window|run|link ...");
+    if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
+    print("usage: robot box|press|gone|window|run|link|neighbour ...");
     return 2;
 }
