@@ -229,7 +229,8 @@ class Answers(WineTestCase):
                     self.assert_nothing_started()
                 else:
                     # Shown as usual (SW_SHOWNORMAL), not hidden.
-                    self.assertEqual({"arguments": arguments, "show": 1}, self.take_record())
+                    record = self.take_record()
+                    self.assertEqual((arguments, 1), (record["arguments"], record["show"]))
 
 
 class Timeout(WineTestCase):
@@ -271,14 +272,50 @@ class Launch(WineTestCase):
                 self.finish()
                 self.assertEqual('-t "a b"', self.take_record()["arguments"])
 
-    def test_shell_link_starts_its_target_with_parameters(self):
-        shortcut = windows_path(os.path.join(self.folder, "記録.lnk"))
-        code, _ = self.desktop.robot("link", shortcut, windows_path(self.recorder), '-l "c d"')
+    def link(self, name, target, arguments="", *folder_and_show):
+        """Saves a shell link in the test's folder and gives its Windows path."""
+        shortcut = windows_path(os.path.join(self.folder, name))
+        code, _ = self.desktop.robot("link", shortcut, target, arguments, *folder_and_show)
         self.assertEqual(0, code, "could not save the shell link")
-        self.write_parameters(f"-command1={shortcut}")
+        return shortcut
+
+    def test_shell_link_starts_with_all_it_holds(self):
+        folder = os.path.join(self.folder, "作業")
+        os.mkdir(folder)
+        recorder = windows_path(self.recorder)
+        # Wine keeps no show command of a link (it loads a saved 7 as 1).
+        cases = [(self.link("記録.lnk", recorder, '-l "c d"'), '-l "c d"', self.folder),
+                 (self.link("B.LNK", recorder, "-m", windows_path(folder), "7"), "-m", folder)]
+        for shortcut, arguments, start_in in cases:
+            with self.subTest(shortcut=shortcut):
+                self.write_parameters(f"-command1={shortcut}")
+                self.start("-timeout=0")
+                self.finish()
+                record = self.take_record()
+                self.assertEqual((arguments, windows_path(start_in).lower()),
+                                 (record["arguments"], record["folder"].lower()))
+
+    def test_link_through_links_starts_its_target_but_a_circle_nothing(self):
+        recorder = windows_path(self.recorder)
+        first = self.link("first.lnk", recorder, "-via-two")
+        second = self.link("second.lnk", first)
+        self.write_parameters(f"-command1={second}")
         self.start("-timeout=0")
         self.finish()
-        self.assertEqual('-l "c d"', self.take_record()["arguments"])
+        self.assertEqual("-via-two", self.take_record()["arguments"])
+
+        here = windows_path(os.path.join(self.folder, "here.lnk"))
+        there = windows_path(os.path.join(self.folder, "there.lnk"))
+        self.link("self.lnk", windows_path(os.path.join(self.folder, "self.lnk")))
+        self.link("here.lnk", there)
+        self.link("there.lnk", here)
+        for shortcut in ("self.lnk", "here.lnk"):
+            with self.subTest(shortcut=shortcut):
+                self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, shortcut))}")
+                self.start("-timeout=0")
+                self.finish()
+                self.assert_no_box()
+                self.assert_nothing_started()
 
 
 if __name__ == "__main__":

@@ -12,7 +12,8 @@
 //   robot run MS COMMANDLINE  starts COMMANDLINE as it stands and waits for
 //                             its end; the exit code is the program's. One
 //                             still running then is ended and reported
-//   robot link FILE TARGET ARGUMENTS   saves a shell link to TARGET
+//   robot link FILE TARGET ARGUMENTS [FOLDER SHOW]   saves a shell link to
+//                             TARGET, to start in FOLDER with show command SHOW
 //   robot neighbour MS        opens a window of its own in the foreground and
 //                             prints {"foreground": true}; then waits for a
 //                             message box of another program and prints
@@ -251,13 +252,16 @@ int runProgram(std::wstring commandLine, DWORD milliseconds) {
     return static_cast<int>(exitCode);
 }
 
-int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arguments) {
+int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arguments,
+                  const wchar_t* folder, int show) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     IShellLinkW* link = nullptr;
     IPersistFile* persist = nullptr;
     bool saved = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                             IID_IShellLinkW, reinterpret_cast<void**>(&link))) &&
                  SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->SetArguments(arguments)) &&
+                 (!folder || SUCCEEDED(link->SetWorkingDirectory(folder))) &&
+                 (!folder || SUCCEEDED(link->SetShowCmd(show))) &&
                  SUCCEEDED(link->QueryInterface(IID_IPersistFile,
                                                 reinterpret_cast<void**>(&persist))) &&
                  SUCCEEDED(persist->Save(file, TRUE));
@@ -305,7 +309,11 @@ int wmain(int count, wchar_t** argv) {
     if (command == L"window" && count == 4) return showAndCloseWindow(args[2], milliseconds(args[3]));
     if (command == L"run" && count == 4) return runProgram(args[3], milliseconds(args[2]));
     if (command == L"link" && count == 5) {
-        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str());
+        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str(), nullptr, 0);
+    }
+    if (command == L"link" && count == 7) {
+        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str(), args[5].c_str(),
+                             static_cast<int>(wcstol(args[6].c_str(), nullptr, 10)));
     }
     if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
     print("usage: robot box|press|gone|window|run|link|neighbour ...");
