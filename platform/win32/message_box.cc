@@ -1,6 +1,11 @@
 // Message boxes and the window in the foreground, from Windows.
 #include "platform/message_box.h"
 
+#include <string>
+#include <string_view>
+
+#include "platform/win32/box_fit.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -21,8 +26,17 @@ namespace {
 }  // namespace
 
 int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {
-    return ::MessageBoxW(ownerOfBox(owner), reinterpret_cast<const wchar_t*>(text),
-                         reinterpret_cast<const wchar_t*>(caption), style);
+    ::HWND window = ownerOfBox(owner);
+    const std::wstring_view wholeText = text ? reinterpret_cast<const wchar_t*>(text) : L"";
+    const std::wstring_view wholeCaption =
+        caption ? reinterpret_cast<const wchar_t*>(caption) : L"";
+    // A box grows with its text: a long one is cut to what keeps its buttons
+    // on the screen.
+    const BoxFit fit(window);
+    const std::wstring shownText = fit.text(wholeText);
+    const std::wstring shownCaption = fit.caption(wholeCaption);
+    return ::MessageBoxW(window, text ? shownText.c_str() : nullptr,
+                         caption ? shownCaption.c_str() : nullptr, style);
 }
 
 HWND GetForegroundWindow() {

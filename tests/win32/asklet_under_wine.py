@@ -144,7 +144,8 @@ class ParameterFile(WineTestCase):
         for message in (READ_FAILED, PARSE_FAILED):
             box = self.box()
             self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
-                              "buttons": ["OK"], "default": "OK", "focus": "OK"}, box)
+                              "buttons": ["OK"], "default": "OK", "focus": "OK", "fits": True},
+                             box)
             self.press("OK")
         self.finish()
         self.assert_no_box()
@@ -212,6 +213,28 @@ class Prompt(WineTestCase):
                                   f"-defaultButton={default}", buttons[-1])
                 self.assertEqual((buttons, preselected, preselected),
                                  (box["buttons"], box["default"], box["focus"]))
+
+
+    def test_long_texts_are_cut_so_that_the_box_stays_on_screen(self):
+        """A box grows with its text until its buttons leave the screen."""
+        cases = [("lines", r"\n".join(f"line {n}" for n in range(100)), "Asklet"),
+                 ("words", "word " * 60000, "長い題名" * 1000),
+                 ("Japanese", "あ" * 300000, "Asklet"),
+                 ("one word", "x" * 1000000, "Asklet")]
+        recorder = windows_path(self.recorder)
+        for name, text, caption in cases:
+            with self.subTest(name):
+                self.write_parameters(f"-text={text}", f"-caption={caption}",
+                                      f"-command1={recorder}|{name}")
+                box = self.prompt("-timeout=-1", "OK")
+                self.assertTrue(box["fits"], "the box or a button is off the work area")
+                shown = text.replace(r"\n", "\n")
+                self.assertTrue(box["text"].endswith("…"))
+                self.assertTrue(shown.startswith(box["text"][:-1]))
+                if len(caption) > 10:
+                    self.assertTrue(box["caption"].endswith("…"))
+                    self.assertTrue(caption.startswith(box["caption"][:-1]))
+                self.assertEqual(name, self.take_record()["arguments"])
 
 
 class Answers(WineTestCase):

@@ -2,7 +2,9 @@
 // most the given milliseconds for what it looks for; the exit code is 0 when
 // it was found or done, 1 when not, 2 for a bad command line.
 //
-//   robot box MS              prints the open message box as one JSON line
+//   robot box MS              prints the open message box as one JSON line,
+//                             with whether it and its buttons lie wholly on
+//                             the work area ("fits")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
 //                             and waits until the box has closed
 //   robot gone MS             waits until no message box is open
@@ -152,8 +154,25 @@ std::wstring labelOf(const std::vector<Button>& buttons, HWND window) {
     return {};
 }
 
+// Whether the rectangle lies wholly on the work area of the box's monitor.
+bool onWorkArea(HWND box, const RECT& rect) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    return rect.left >= area.left && rect.top >= area.top && rect.right <= area.right &&
+           rect.bottom <= area.bottom;
+}
+
 std::string describeBox(HWND box) {
     const std::vector<Button> buttons = buttonsOf(box);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    bool fits = onWorkArea(box, rect);
+    for (const Button& button : buttons) {
+        GetWindowRect(button.window, &rect);
+        fits = fits && onWorkArea(box, rect);
+    }
     HWND defaultButton = nullptr;
     for (const Button& button : buttons) {
         if ((GetWindowLongW(button.window, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
@@ -170,7 +189,8 @@ std::string describeBox(HWND box) {
         line += (i ? ", " : "") + jsonString(buttons[i].label);
     }
     line += "], \"default\": " + jsonString(labelOf(buttons, defaultButton)) +
-            ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) + "}";
+            ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) +
+            ", \"fits\": " + (fits ? "true" : "false") + "}";
     return line;
 }
 
