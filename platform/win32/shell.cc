@@ -9,6 +9,7 @@
 
 #include "platform/shortcut_text.h"
 #include "platform/win32/com_scope.h"
+#include "platform/win32/open_boxes.h"
 #include "platform/win32/shell_link.h"
 
 #include <windows.h>
@@ -74,6 +75,9 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
         shell.lpFile = L"explorer.exe";
         shell.lpParameters = folder.c_str();
     }
+    // The run has decided: a prompt still up after a timeout goes before
+    // the shell can show a box of its own about the command.
+    closeOpenBoxes();
     ComScope com;
     if (shell.lpFile && hasLinkEnding(shell.lpFile)) {
         // The shell follows a link to a link without end when they form a

@@ -110,6 +110,11 @@ class WineTestCase(unittest.TestCase):
         self.finish()
         return box
 
+    def close_boxes(self):
+        """Answers what a failed test left open, so that the next finds none."""
+        for _ in range(3):
+            self.desktop.robot("press", "OK", "500")
+
     def assert_no_box(self):
         code, _ = self.desktop.robot("gone", str(ROBOT_WAIT_MS))
         self.assertEqual(0, code, "a message box stayed open")
@@ -266,6 +271,25 @@ class Timeout(WineTestCase):
         self.assertEqual("by default", self.take_record()["arguments"])
         self.finish()
         self.assertGreaterEqual(time.monotonic() - began, 3.0)
+        self.assert_no_box()
+
+    def test_prompt_is_closed_before_a_failed_start_is_reported(self):
+        missing = windows_path(os.path.join(self.folder, "missing.exe"))
+        self.write_parameters(f"-command1={missing}", "-timeout=1000")
+        self.start("")
+        self.addCleanup(self.close_boxes)
+        self.assertEqual("Asklet", self.box()["caption"])
+        # The shell's own box about the missing file, once the timeout has run.
+        deadline = time.monotonic() + ROBOT_WAIT_MS / 1000
+        captions = ["Asklet"]
+        while captions in (["Asklet"], []) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            _, seen = self.desktop.robot("boxes")
+            captions = seen["captions"]
+        self.assertNotIn("Asklet", captions, "the dead prompt is still open")
+        self.assertEqual(1, len(captions), "no box from the shell")
+        self.press("OK")
+        self.finish()
         self.assert_no_box()
 
 

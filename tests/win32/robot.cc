@@ -8,6 +8,7 @@
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
 //                             and waits until the box has closed
 //   robot gone MS             waits until no message box is open
+//   robot boxes               prints the captions of the open message boxes
 //   robot window TEXT MS      prints the top-level window whose caption holds
 //                             TEXT as one JSON line, then closes it and waits
 //                             until it has closed
@@ -237,6 +238,22 @@ int pressButton(const std::wstring& label, DWORD milliseconds) {
     return 1;
 }
 
+int listBoxes() {
+    std::vector<std::wstring> captions;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            if (IsWindowVisible(window) && className(window) == L"#32770") {
+                reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(windowText(window));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&captions));
+    std::string line = "{\"captions\": [";
+    for (size_t i = 0; i < captions.size(); ++i) line += (i ? ", " : "") + jsonString(captions[i]);
+    print(line + "]}");
+    return 0;
+}
+
 int waitUntilNoBox(DWORD milliseconds) {
     return waitUntil(milliseconds, [] { return !findMessageBox(); }) ? 0 : 1;
 }
@@ -326,6 +343,7 @@ int wmain(int count, wchar_t** argv) {
     if (command == L"box" && count == 3) return showBox(milliseconds(args[2]));
     if (command == L"press" && count == 4) return pressButton(args[2], milliseconds(args[3]));
     if (command == L"gone" && count == 3) return waitUntilNoBox(milliseconds(args[2]));
+    if (command == L"boxes" && count == 2) return listBoxes();
     if (command == L"window" && count == 4) return showAndCloseWindow(args[2], milliseconds(args[3]));
     if (command == L"run" && count == 4) return runProgram(args[3], milliseconds(args[2]));
     if (command == L"link" && count == 5) {
@@ -336,6 +354,6 @@ int wmain(int count, wchar_t** argv) {
                              static_cast<int>(wcstol(args[6].c_str(), nullptr, 10)));
     }
     if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
-    print("usage: robot box|press|gone|window|run|link|neighbour ...");
+    print("usage: robot box|press|gone|boxes|window|run|link|neighbour ...");
     return 2;
 }
