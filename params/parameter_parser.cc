@@ -1,5 +1,8 @@
 #include "params/parameter_parser.h"
 
+#include <new>
+#include <utility>
+
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "platform/module.h"
@@ -59,10 +62,11 @@ bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) 
     std::u16string value;
     auto store = [&](auto& setting, bool& given, auto convert) {
         if (!overrideGiven && given) return;
-        setting = convert(value);
+        setting = convert(std::move(value));
         given = true;
     };
-    auto asText = [](const std::u16string& v) { return v; };
+    // The value itself, moved: a large text is not copied twice.
+    auto asText = [](std::u16string&& v) { return std::move(v); };
     using namespace option_names;
     if (matchOption(token, buttonType, value)) {
         store(p.buttonType, p.buttonTypeGiven, parseButtonType);
@@ -103,15 +107,19 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    std::u16string fileText;
-    if (!platform::readTextFile(parameters.paramFile, 1, 0, fileText)) {
-        reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
-        return false;
+    bool read = false;
+    try {
+        std::u16string fileText;
+        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
+        if (read) {
+            forEachToken(fileText, u"\n", u"\"",
+                         [&](std::u16string_view line) { applyToken(line, false); });
+        }
+    } catch (const std::bad_alloc&) {
+        read = false;  // a value larger than the memory that is left
     }
-    for (const std::u16string& line : splitTokens(fileText, u"\n", u"\"")) {
-        applyToken(line, false);
-    }
-    return true;
+    if (!read) reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+    return read;
 }
 
 void ParameterParser::reportParameterError(const std::u16string& message) const {

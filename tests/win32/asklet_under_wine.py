@@ -6,6 +6,7 @@ and the three programs in ASKLET_EXE, ROBOT_EXE and RECORDER_EXE.
 """
 import json
 import os
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -35,10 +36,18 @@ class Desktop:
             self.state = json.load(source)
         self.env = wine_environment(self.state["prefix"], self.state["display"])
 
-    def wine(self, *arguments, cwd=None):
+    def wine(self, *arguments, cwd=None, memory_limit=None):
+        """Starts a Windows program; with `memory_limit`, it and the programs
+        that it starts have that many bytes of memory at most. (Wine reserves
+        its address space at start and commits memory within it, so only the
+        limit on writable data counts what a program allocates.)"""
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_DATA, (memory_limit, memory_limit))
+
         return subprocess.Popen(["wine", *arguments], env=self.env, cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.DEVNULL,
+                                preexec_fn=limit_memory if memory_limit else None)
 
     def robot(self, *arguments):
         """The robot's exit code and its one line of output, parsed."""
@@ -80,12 +89,12 @@ class WineTestCase(unittest.TestCase):
         with open(stem + "Param.txt", "wb") as out:
             out.write("".join(line + line_end for line in lines).encode(encoding))
 
-    def start(self, options):
+    def start(self, options, memory_limit=None):
         """Starts the program with `options` as its command line after its
         quoted path, as a shortcut does; finish() waits for its end."""
         command_line = f'"{windows_path(self.program)}" {options}'
         self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
-                                      command_line, cwd=self.folder)
+                                      command_line, cwd=self.folder, memory_limit=memory_limit)
 
     def finish(self):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
@@ -168,6 +177,27 @@ class ParameterFile(WineTestCase):
             self.assertEqual({"owned": False, "enabled": True}, json.loads(seen))
         finally:
             neighbour.communicate(timeout=ROBOT_WAIT_MS / 1000)
+
+    def test_huge_file_takes_twice_its_size_and_one_too_large_is_unreadable(self):
+        # The file's text (two bytes for each of its characters) fits in the
+        # limit, and no more copies of it; a text that cannot fit is no crash.
+        limit = 800 * 2**20
+        self.write_parameters("-caption=huge", "-text=read")
+        parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
+        os.truncate(parameter_file, 300 * 2**20)  # the rest is one line of NULs
+        self.start("-timeout=-1", memory_limit=limit)
+        box = self.box()
+        self.assertEqual(("huge", "read"), (box["caption"], box["text"]))
+        self.press("OK")
+        self.finish()
+
+        os.truncate(parameter_file, 1200 * 2**20)
+        self.start(f"-timeout=0 -command1={windows_path(self.recorder)}", memory_limit=limit)
+        for message in (READ_FAILED, PARSE_FAILED):
+            self.assertEqual(message.format(windows_path(parameter_file)), self.box()["text"])
+            self.press("OK")
+        self.finish()
+        self.assert_nothing_started()
 
     def test_japanese_values_in_each_encoding(self):
         encodings = [("utf-8", "\n"), ("utf-8-sig", "\r\n"), ("utf-16", "\r\n"),
