@@ -72,10 +72,11 @@ BoxFit::BoxFit(::HWND owner) : dc(::CreateCompatibleDC(nullptr)) {
     lineWidth = std::max<::LONG>(
         textWidth, width - ::MulDiv(pixelsBesideText, ::GetDeviceCaps(dc, LOGPIXELSX), 96));
     captionWidth = std::max<::LONG>(1, width / 2);
-    textLimit = static_cast<size_t>(lineWidth / std::max<::LONG>(1, message.tmAveCharWidth / narrowestPart) + 1) *
+    const ::LONG narrowest = std::max<::LONG>(1, message.tmAveCharWidth / narrowestPart);
+    textLimit = static_cast<size_t>(lineWidth / narrowest + 1) *
                 static_cast<size_t>(textHeight / lineHeight + 1);
-    captionLimit =
-        static_cast<size_t>(captionWidth / std::max<::LONG>(1, caption.tmAveCharWidth / narrowestPart) + 1);
+    const ::LONG narrowestInCaption = std::max<::LONG>(1, caption.tmAveCharWidth / narrowestPart);
+    captionLimit = static_cast<size_t>(captionWidth / narrowestInCaption + 1);
 }
 
 BoxFit::~BoxFit() {
@@ -88,8 +89,8 @@ BoxFit::~BoxFit() {
 template <class Fits>
 std::wstring BoxFit::cut(std::wstring_view whole, size_t limit, Fits fits) const {
     if (whole.size() <= limit && fits(whole)) return std::wstring(whole);
-    // The longest start that fits with the ellipsis after it; a start that
-    // fits is never longer than one that does not.
+    // The longest start that fits with the ellipsis after it, found by
+    // halving: a longer start never fits where a shorter one does not.
     std::wstring shown(whole.substr(0, std::min(whole.size(), limit)));
     size_t low = 0;
     size_t high = shown.size();

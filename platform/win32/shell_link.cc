@@ -17,8 +17,9 @@ constexpr int linkChainLimit = 4;
 
 bool hasLinkEnding(std::wstring_view path) {
     constexpr std::wstring_view ending = L".lnk";
-    return path.size() >= ending.size() &&
-           ::_wcsnicmp(path.data() + path.size() - ending.size(), ending.data(), ending.size()) == 0;
+    if (path.size() < ending.size()) return false;
+    const wchar_t* end = path.data() + path.size() - ending.size();
+    return ::_wcsnicmp(end, ending.data(), ending.size()) == 0;
 }
 
 std::optional<std::wstring> shellLinkTarget(const wchar_t* path) {
