@@ -2,11 +2,21 @@
 
 #include "platform/buffer_query.h"
 #include "platform/shell.h"
+#include "platform/wide_text.h"
 
 namespace {
 
 constexpr std::u16string_view shortcutEnding = u".lnk";
 constexpr std::u16string_view lineEnds = u"\r\n";
+
+// Whether the command names a shortcut file by its ending, in the letter case
+// that the system's file names heed.
+bool isShortcutPath(const std::u16string& command) {
+    if (!platform::fileNamesIgnoreCase) return command.ends_with(shortcutEnding);
+    if (command.size() < shortcutEnding.size()) return false;
+    const std::u16string ending(shortcutEnding);
+    return platform::_wcsicmp(command.c_str() + command.size() - ending.size(), ending.c_str()) == 0;
+}
 
 std::u16string shortcutTarget(const std::u16string& shortcut) {
     return platform::queryWholeText([&](char16_t* buffer, size_t size) {
@@ -47,7 +57,7 @@ CommandLaunch launchCommand(const std::u16string& command) {
     FileAndParameters launch;
     if (const size_t bar = command.find(u'|'); bar != std::u16string::npos) {
         launch = {command.substr(0, bar), command.substr(bar + 1)};
-    } else if (command.ends_with(shortcutEnding)) {
+    } else if (isShortcutPath(command)) {
         launch = splitShortcutTarget(shortcutTarget(command));
     } else {
         launch = {command, {}};

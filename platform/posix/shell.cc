@@ -23,6 +23,8 @@
 
 namespace platform {
 
+const bool fileNamesIgnoreCase = false;
+
 namespace {
 
 std::string nativeText(const WCHAR* text) {

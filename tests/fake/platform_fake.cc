@@ -21,6 +21,7 @@
 namespace platform {
 
 const WCHAR pathSeparator = u'\\';
+const bool fileNamesIgnoreCase = false;
 
 namespace {
 
