@@ -174,7 +174,7 @@ class ParameterFile(WineTestCase):
             seen = neighbour.stdout.readline()
             for _ in (READ_FAILED, PARSE_FAILED):
                 self.press("OK")
-            self.finish()
+            self.finish(exit_code=1)
             self.assertEqual({"owned": False, "enabled": True}, json.loads(seen))
         finally:
             neighbour.communicate(timeout=ROBOT_WAIT_MS / 1000)
@@ -197,7 +197,7 @@ class ParameterFile(WineTestCase):
         for message in (READ_FAILED, PARSE_FAILED):
             self.assertEqual(message.format(windows_path(parameter_file)), self.box()["text"])
             self.press("OK")
-        self.finish()
+        self.finish(exit_code=1)
         self.assert_nothing_started()
 
     def test_japanese_values_in_each_encoding(self):
@@ -320,7 +320,7 @@ class Timeout(WineTestCase):
         self.assertNotIn("Asklet", captions, "the dead prompt is still open")
         self.assertEqual(1, len(captions), "no box from the shell")
         self.press("OK")
-        self.finish()
+        self.finish(exit_code=1)
         self.assert_no_box()
 
 
