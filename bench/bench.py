@@ -19,6 +19,8 @@ import tempfile
 # The tests' way of starting Xvfb serves the bench too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "win32"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "posix"))
+import sway_session  # noqa: E402
 import wine_session  # noqa: E402
 import xvfb_display  # noqa: E402
 
@@ -33,6 +35,7 @@ class Row:
     env: dict
     offset_ms: float = 0.0  # subtracted from spawn_to_mark_ms (a timeout)
     cold_x: bool = False  # runs on an X server of its own, started for this run only
+    runner: list = dataclasses.field(default_factory=list)  # words before the probe
 
 
 @dataclasses.dataclass
@@ -128,7 +131,7 @@ def probe(tools, row, errors):
 
 
 def probe_on(tools, row, env, errors):
-    argv = [os.path.join(tools, "probe")] + row.probe_args
+    argv = row.runner + [os.path.join(tools, "probe")] + row.probe_args
     print("== " + row.name, file=errors, flush=True)
     try:
         done = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=errors,
@@ -199,7 +202,21 @@ class Bench:
     def tool(self, name):
         return os.path.join(self.tools, name)
 
-    def groups(self, wine):
+    def sway_program(self, sway):
+        """The POSIX program and its parameter file where the sway session's
+        user may read them."""
+        if not self.asklet:
+            return None
+        folder = os.path.join(sway.runtime, "posix")
+        os.mkdir(folder)
+        program = os.path.join(folder, "asklet")
+        os.symlink(os.path.realpath(self.asklet), program)
+        shutil.copy(os.path.join(os.path.dirname(self.asklet), "askletParam.txt"), folder)
+        for path in (folder, os.path.join(folder, "askletParam.txt")):
+            os.chown(path, sway.uid, sway.gid)
+        return program
+
+    def groups(self, wine, sway, no_sway):
         mark_args = ["--mark=" + self.fifo]
         zenity = ["zenity", "--question", "--title=Bench", "--text=Proceed?"]
         x, tty = self.x_env, self.tty_env
@@ -273,6 +290,20 @@ class Bench:
             (self.tool("floor-tty"), [Row("floor: one line, one key", ["--pty", "--answer"] + mark_args + [
                 "--", self.tool("floor-tty"), self.mark, self.fifo], tty)], ""),
         ])
+        wayland = Group("Wayland prompt on sway", [])
+        if sway is None:
+            wayland.skipped = [("asklet", no_sway)]
+        else:
+            # The probe and what it starts run as the session's user: sway
+            # refuses root.
+            env = dict(sway.env, NO_AT_BRIDGE="1", LANG="C.UTF-8")
+            runner = sway.as_user([])
+            sway_asklet = self.sway_program(sway)
+            wayland.rows = need(sway_asklet, [Row("asklet", ["--sway", "--", sway_asklet or "",
+                                                             "-timeout=" + FOREVER], env,
+                                                  runner=runner)], wayland.skipped, no_asklet)
+            wayland.rows.append(Row("floor: GTK message dialog",
+                                    ["--sway", "--", self.tool("floor-gtk")], env, runner=runner))
         win32 = Group("Win32 prompt under Wine", [])
         if wine is None:
             win32.skipped = [("asklet.exe", "Wine or the MinGW-w64 floor is missing")]
@@ -284,7 +315,7 @@ class Bench:
                 win32.skipped.append(("asklet.exe", "build-win32/asklet.exe is not built"))
             win32.rows.append(Row("floor: MessageBoxW", ["--x11", "--", "wine", self.floor_exe],
                                   wine.env))
-        return gtk, cold, terminal, timeout, answer, win32
+        return gtk, cold, terminal, timeout, answer, win32, wayland
 
 
 def summary(values):
@@ -424,7 +455,7 @@ def main():
     parser.add_argument("--asklet", help="the built POSIX program")
     parser.add_argument("--asklet-exe", help="the built Win32 program")
     parser.add_argument("--only", help="some groups alone, e.g. gtk,answer "
-                        "(of gtk, cold, terminal, timeout, answer, win32)")
+                        "(of gtk, cold, terminal, timeout, answer, win32, wayland)")
     args = parser.parse_args()
     cpus = sorted(os.sched_getaffinity(0))
     os.sched_setaffinity(0, cpus[-2:])  # the bench and all it starts share two cores
@@ -435,12 +466,20 @@ def main():
             log("bench: %s is missing: the Asklet rows are skipped" % args.asklet)
         xvfb = Xvfb()
         wine = None
+        sway = None
         try:
             bench.x_env["DISPLAY"] = xvfb.display
             wine_wanted = not args.only or "win32" in args.only.split(",")
             if wine_wanted and shutil.which("wine") and os.path.exists(bench.floor_exe):
                 wine = Wine(os.path.join(bench.tools, "wineprefix"), bench.x_env)
-            groups = bench.groups(wine)
+            sway_wanted = not args.only or "wayland" in args.only.split(",")
+            no_sway = "sway is not installed"
+            if sway_wanted and shutil.which("sway"):
+                try:
+                    sway = sway_session.Sway(1280, 1024)
+                except RuntimeError as failure:
+                    no_sway = str(failure)
+            groups = bench.groups(wine, sway, no_sway)
             if args.only:
                 wanted = args.only.split(",")
                 for g in groups:
@@ -455,8 +494,10 @@ def main():
         finally:
             if wine:
                 wine.close()
+            if sway:
+                sway.close()
             xvfb.close()
-        gtk, cold, terminal, timeout, answer, win32 = groups
+        gtk, cold, terminal, timeout, answer, win32, wayland = groups
         mib = 1 / 1024
         figs = {
             "gtk": Figure("Prompt on screen, GTK", gtk, "spawn_to_map_ms", "ms", "asklet"),
@@ -464,6 +505,8 @@ def main():
                            "asklet"),
             "win32": Figure("Prompt on screen, Wine", win32, "spawn_to_map_ms", "ms",
                             "asklet.exe"),
+            "wayland": Figure("Prompt on screen, sway (Wayland)", wayland, "spawn_to_map_ms",
+                              "ms", "asklet"),
             "tty": Figure("Prompt on a terminal", terminal, "spawn_to_output_ms", "ms", "asklet"),
             "timeout": Figure("Timeout overshoot (spawn to start − T)", timeout,
                               "spawn_to_mark_ms", "ms", "asklet GTK -timeout=1000",
@@ -477,14 +520,16 @@ def main():
             "gtk_mem": Figure("Peak memory, GTK", gtk, "maxrss_kib", "MiB", "asklet", mib),
             "cold_mem": Figure("Peak memory, GTK, cold X server", cold, "maxrss_kib", "MiB",
                                "asklet", mib),
+            "wayland_mem": Figure("Peak memory, sway", wayland, "maxrss_kib", "MiB", "asklet",
+                                  mib),
             "win32_mem": Figure("Peak memory, Wine", win32, "maxrss_kib", "MiB", "asklet.exe",
                                 mib),
             "tty_mem": Figure("Peak memory, terminal", terminal, "maxrss_kib", "MiB", "asklet",
                               mib),
         }
         skipped = [(f"{g.title}: {name}", why) for g in groups for name, why in g.skipped]
-        order = ("gtk", "cold", "win32", "tty", "timeout", "answer", "answer_tty", "gtk_mem",
-                 "cold_mem", "win32_mem", "tty_mem")
+        order = ("gtk", "cold", "wayland", "win32", "tty", "timeout", "answer", "answer_tty",
+                 "gtk_mem", "cold_mem", "wayland_mem", "win32_mem", "tty_mem")
         sizes = program_sizes(bench)
         print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, skipped,
                      sizes, xvfb.display)

@@ -2,16 +2,32 @@
 
 #include "platform/buffer_query.h"
 #include "platform/shell.h"
+#include "platform/wide_text.h"
 
 namespace {
 
 constexpr std::u16string_view shortcutEnding = u".lnk";
 constexpr std::u16string_view lineEnds = u"\r\n";
 
+// Whether the command names a shortcut file by its ending, in the letter case
+// that the system's file names heed.
+bool isShortcutPath(const std::u16string& command) {
+    if (!platform::fileNamesIgnoreCase) return command.ends_with(shortcutEnding);
+    if (command.size() < shortcutEnding.size()) return false;
+    const std::u16string ending(shortcutEnding);
+    return platform::_wcsicmp(command.c_str() + command.size() - ending.size(), ending.c_str()) == 0;
+}
+
 std::u16string shortcutTarget(const std::u16string& shortcut) {
     return platform::queryWholeText([&](char16_t* buffer, size_t size) {
         platform::SHGetShortcutTarget(shortcut.c_str(), buffer, static_cast<int>(size));
     });
+}
+
+// The shell reads the file up to its first NUL: a file that begins with one
+// would reach it as an empty name.
+std::u16string_view fileAsTheShellReadsIt(const std::u16string& file) {
+    return file.c_str();
 }
 
 }  // namespace
@@ -33,22 +49,25 @@ FileAndParameters splitShortcutTarget(std::u16string_view target) {
 }
 
 int runCommand(const std::u16string& command) {
-    if (command.empty()) return 1;
+    return launchCommand(command).result;
+}
+
+CommandLaunch launchCommand(const std::u16string& command) {
+    if (command.empty()) return {1, false};
     FileAndParameters launch;
     if (const size_t bar = command.find(u'|'); bar != std::u16string::npos) {
         launch = {command.substr(0, bar), command.substr(bar + 1)};
-    } else if (command.ends_with(shortcutEnding)) {
+    } else if (isShortcutPath(command)) {
         launch = splitShortcutTarget(shortcutTarget(command));
     } else {
         launch = {command, {}};
     }
-    return launchFile(launch.file, launch.parameters);
+    if (fileAsTheShellReadsIt(launch.file).empty()) return {1, false};
+    return {launchFile(launch.file, launch.parameters), true};
 }
 
 int launchFile(const std::u16string& file, const std::u16string& parameters) {
-    // The shell reads the file up to its first NUL: a file that begins with
-    // one would reach it as an empty name.
-    const std::u16string_view shown(file.c_str());
+    const std::u16string_view shown = fileAsTheShellReadsIt(file);
     if (shown.empty()) return 1;
     const std::u16string trimmed = trimLineEnds(shown, lineEnds);
     platform::SHELLEXECUTEINFO request{};

@@ -7,21 +7,25 @@
 
 #include "app/app_main.h"
 #include "platform/posix/module.h"
-#include "platform/posix/terminal_box.h"
+#include "platform/posix/program_search.h"
+#include "platform/posix/standard_descriptors.h"
+#include "platform/posix/terminal_mode.h"
 #include "platform/utf8.h"
 
 int main(int argc, char** argv) {
+    platform::openClosedStandardDescriptors();
+    platform::setDefaultSearchPathWhenUnset();
     setlocale(LC_ALL, "");
     platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
     TokenList tokens;
     for (int i = 1; i < argc; ++i) {
-        std::u16string token = platform::decodeUtf8(argv[i]);
+        std::u16string token = platform::decodeUtf8Escaped(argv[i]);
         if (!token.empty()) tokens.push_back(std::move(token));
     }
-    appMainWithTokens(&module, tokens);
+    const int status = appMainWithTokens(&module, tokens);
     // The process ends here, as soon as the run is over: a prompt still open
     // after a timeout vanishes with it. No static destructor runs, since the
     // prompt thread may still be inside its box, reading what they release.
     platform::restoreTerminal();
-    _exit(0);
+    _exit(status);
 }

@@ -31,8 +31,10 @@ constexpr std::u16string_view question = u"QUESTION";
 constexpr std::u16string_view error = u"ERROR";
 }  // namespace value_names
 
-// The first `count` characters of both equal, letter case ignored; a text
-// shorter than `count` does not match.
+// Case-blind comparisons as the platform's _wcsnicmp and _wcsicmp make them:
+// each text ends at its first NUL. The first `count` characters of both
+// equal, letter case ignored; a text that ends before `count` characters
+// matches only a prefix that ends there too.
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count);
 bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 
@@ -40,6 +42,10 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 // unquoted: an opening double quote or apostrophe is dropped, and so is the
 // last character when it is the same quote standing after it.
 bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value);
+
+// Whether a token has the form of an option, "-name=...", whether or not it
+// names one: a dash, then letters, digits, dashes or underscores, then "=".
+bool looksLikeOption(std::u16string_view token);
 
 // Reads a decimal number as a 32-bit wcstoul does: leading white space, one
 // sign, digits up to the first other character; too large saturates, and a

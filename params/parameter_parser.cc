@@ -1,5 +1,8 @@
 #include "params/parameter_parser.h"
 
+#include <algorithm>
+#include <new>
+
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "platform/module.h"
@@ -31,6 +34,9 @@ std::u16string failureMessage(std::u16string_view path, std::u16string_view suff
 
 std::u16string resolveParameterFilePath(std::u16string_view programPath,
                                         std::u16string_view value) {
+    // Without the program's own path there is no folder beside it, and the
+    // working folder is never taken in its place.
+    if (programPath.empty() && !isAbsolutePath(value)) return {};
     const size_t separator = programPath.rfind(platform::pathSeparator);
     if (value.empty()) {
         const size_t nameStart = separator == std::u16string_view::npos ? 0 : separator + 1;
@@ -57,43 +63,59 @@ std::u16string programFileName(std::u16string_view path) {
 bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) {
     Parameters& p = parameters;
     std::u16string value;
-    auto store = [&](auto& setting, bool& given, auto convert) {
+    auto store = [&](Setting setting, auto& stored, bool& given, auto convert) {
         if (!overrideGiven && given) return;
-        setting = convert(value);
+        stored = convert(value);
         given = true;
+        record.sources[static_cast<size_t>(setting)] = {origin, value};
     };
     auto asText = [](const std::u16string& v) { return v; };
     using namespace option_names;
     if (matchOption(token, buttonType, value)) {
-        store(p.buttonType, p.buttonTypeGiven, parseButtonType);
+        store(Setting::buttonType, p.buttonType, p.buttonTypeGiven, parseButtonType);
     } else if (matchOption(token, defaultButton, value)) {
-        store(p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
+        store(Setting::defaultButton, p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
     } else if (matchOption(token, icon, value)) {
-        store(p.icon, p.iconGiven, parseIcon);
+        store(Setting::icon, p.icon, p.iconGiven, parseIcon);
     } else if (matchOption(token, text, value)) {
-        store(p.text, p.textGiven, asText);
+        store(Setting::text, p.text, p.textGiven, asText);
     } else if (matchOption(token, newline, value)) {
-        store(p.newline, p.newlineGiven, asText);
+        store(Setting::newline, p.newline, p.newlineGiven, asText);
     } else if (matchOption(token, caption, value)) {
-        store(p.caption, p.captionGiven, asText);
+        store(Setting::caption, p.caption, p.captionGiven, asText);
     } else if (matchOption(token, timeout, value)) {
-        store(p.timeout, p.timeoutGiven, parseDecimal);
+        store(Setting::timeout, p.timeout, p.timeoutGiven, parseDecimal);
     } else if (matchOption(token, command1, value)) {
-        store(p.command1, p.command1Given, asText);
+        store(Setting::command1, p.command1, p.command1Given, asText);
     } else if (matchOption(token, command2, value)) {
-        store(p.command2, p.command2Given, asText);
+        store(Setting::command2, p.command2, p.command2Given, asText);
     } else if (matchOption(token, paramFile, value)) {
         // Only the command line chooses the file; an empty value keeps the default.
         if (overrideGiven && !value.empty()) {
             p.paramFile = resolveParameterFilePath(programPath, value);
+            record.sources[static_cast<size_t>(Setting::paramFile)] = {origin, value};
         }
+    } else {
+        recordIgnoredToken(token);
     }
     return true;
+}
+
+void ParameterParser::recordIgnoredToken(std::u16string_view token) {
+    // A line of the file that is no option is a comment, unless it has an
+    // option's form.
+    if (origin.kind == OptionOrigin::Kind::parameterFile && !looksLikeOption(token)) return;
+    if (record.ignoredTokens.size() == ignoredTokensKept) {
+        ++record.ignoredTokensLeftOut;
+        return;
+    }
+    record.ignoredTokens.push_back({origin, std::u16string(token.substr(0, ignoredTokenKept))});
 }
 
 bool ParameterParser::parseParameters(std::u16string_view path, const TokenList& tokens) {
     programPath = path;
     parameters.paramFile = resolveParameterFilePath(programPath, u"");
+    origin = {OptionOrigin::Kind::commandLine};
     for (const std::u16string& token : tokens) applyToken(token, true);
     if (!loadParameterFile()) {
         reportParameterError(failureMessage(parameters.paramFile, parseFailedSuffix));
@@ -103,18 +125,31 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    std::u16string fileText;
-    if (!platform::readTextFile(parameters.paramFile, 1, 0, fileText)) {
-        reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
-        return false;
+    bool read = false;
+    try {
+        std::u16string fileText;
+        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
+        if (read) {
+            // Each token is a view into the text: its line is one more than
+            // the line feeds before it.
+            const char16_t* counted = fileText.data();
+            int32_t line = 1;
+            forEachToken(fileText, u"\n", u"\"", [&](std::u16string_view token) {
+                line += static_cast<int32_t>(std::count(counted, token.data(), u'\n'));
+                counted = token.data();
+                origin = {OptionOrigin::Kind::parameterFile, line};
+                applyToken(token, false);
+            });
+        }
+    } catch (const std::bad_alloc&) {
+        read = false;  // a value larger than the memory that is left
     }
-    for (const std::u16string& line : splitTokens(fileText, u"\n", u"\"")) {
-        applyToken(line, false);
-    }
-    return true;
+    if (!read) reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+    return read;
 }
 
-void ParameterParser::reportParameterError(const std::u16string& message) const {
-    MessageReporter reporter(nullptr, true);
+void ParameterParser::reportParameterError(const std::u16string& message) {
+    record.errorMessages.push_back(message);
+    MessageReporter reporter(nullptr, reportsErrors);
     reporter.show(message, programFileName(programPath), platform::MB_OK);
 }

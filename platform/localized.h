@@ -9,4 +9,10 @@ namespace platform {
 // and thread-failure messages) are never passed through it.
 const char* localized(const char* english);
 
+// Marks a text for the catalogues where it is written down; localized()
+// translates it where it is shown.
+constexpr const char* translatable(const char* english) {
+    return english;
+}
+
 }  // namespace platform

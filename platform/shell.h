@@ -11,6 +11,10 @@ namespace platform {
 // shell is asked to start with a folder to show it.
 constexpr std::u16string_view fileBrowserName = u"fexplore";
 
+// Whether the system's file names ignore letter case, as Windows' do; where
+// they do, a shortcut's ending is recognised in any case.
+extern const bool fileNamesIgnoreCase;
+
 // The file's attribute bits, or INVALID_FILE_ATTRIBUTES.
 DWORD GetFileAttributesW(const WCHAR* path);
 

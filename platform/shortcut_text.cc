@@ -11,10 +11,11 @@ std::u16string shortcutTargetOfFile(const std::u16string& path) {
     size_t digits = 0;
     while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
     if (digits == 0 || digits >= text.size() || text[digits] != u'#') return {};
-    std::u16string_view target = std::u16string_view(text).substr(digits + 1);
-    const size_t lineEnd = target.find(u'\r');
-    if (lineEnd != std::u16string_view::npos) target = target.substr(0, lineEnd);
-    return std::u16string(target);
+    // Cut in place: the text of a large file is not copied.
+    const size_t lineEnd = text.find(u'\r', digits + 1);
+    if (lineEnd != std::u16string::npos) text.resize(lineEnd);
+    text.erase(0, digits + 1);
+    return text;
 }
 
 BOOL writeShortcutTarget(std::u16string_view target, WCHAR* buffer, int size) {

@@ -1,5 +1,5 @@
 // Starts one program and times it: until its first top-level window is mapped
-// (--x11) or its prompt is complete on a pseudo-terminal (--pty; --no-prompt
+// (--x11), or until sway maps its first window (--sway), or its prompt is complete on a pseudo-terminal (--pty; --no-prompt
 // runs it there without waiting for one), until the program it starts runs
 // (--mark), and from the answer (--answer) to that.
 // Prints key=value lines; every wait is bounded by --limit.
@@ -24,6 +24,7 @@
 #include "clock.h"
 #include "mark_fifo.h"
 #include "pseudo_terminal.h"
+#include "sway_watch.h"
 #include "x_watch.h"
 
 namespace {
@@ -33,6 +34,7 @@ using bench::nowNs;
 
 struct Options {
     bool x11 = false;
+    bool sway = false;
     bool pty = false;
     bool answer = false;
     bool thenAlways = false;
@@ -48,7 +50,7 @@ struct Options {
 [[noreturn]] void usage(const char* problem) {
     std::fprintf(stderr,
                  "probe: %s\n"
-                 "usage: probe [--x11] [--pty] [--no-prompt] [--answer] [--mark=FIFO] [--quiet=MS] "
+                 "usage: probe [--x11] [--sway] [--pty] [--no-prompt] [--answer] [--mark=FIFO] [--quiet=MS] "
                  "[--settle=MS] [--limit=MS] [--then-always] -- PROGRAM ARGS... "
                  "[--then PROGRAM ARGS...]\n",
                  problem);
@@ -72,6 +74,7 @@ Options parseOptions(int argc, char** argv) {
             return arg.compare(0, length, name) == 0 ? argv[i] + length : nullptr;
         };
         if (arg == "--x11") options.x11 = true;
+        else if (arg == "--sway") options.sway = true;
         else if (arg == "--pty") options.pty = true;
         else if (arg == "--answer") options.answer = true;
         else if (arg == "--then-always") options.thenAlways = true;
@@ -88,7 +91,9 @@ Options parseOptions(int argc, char** argv) {
         else target->push_back(argv[i]);
     }
     if (options.program.empty()) usage("no program");
-    if (options.x11 && options.pty) usage("--x11 and --pty exclude each other");
+    if (options.x11 + options.sway + options.pty > 1)
+        usage("--x11, --sway and --pty exclude each other");
+    if (options.answer && options.sway) usage("--answer does not go with --sway");
     if (options.answer && !(options.x11 || options.pty)) usage("--answer needs --x11 or --pty");
     if (options.answer && options.noPrompt) usage("--answer needs a prompt");
     return options;
@@ -99,6 +104,7 @@ class Watch {
 public:
     explicit Watch(const Options& options) : options_(options) {
         if (options.x11) x_ = std::make_unique<bench::XWatch>();
+        if (options.sway) sway_ = std::make_unique<bench::SwayWatch>();
         if (options.pty) terminal_ = std::make_unique<bench::PseudoTerminal>();
         if (!options.markFifo.empty()) mark_ = std::make_unique<bench::MarkFifo>(options.markFifo);
     }
@@ -144,6 +150,7 @@ public:
     }
 
     bench::XWatch* x() { return x_.get(); }
+    bench::SwayWatch* sway() { return sway_.get(); }
     bench::PseudoTerminal* terminal() { return terminal_.get(); }
     bench::MarkFifo* mark() { return mark_.get(); }
     bench::ChildProcess& child() { return *child_; }
@@ -159,12 +166,14 @@ private:
         if (x_) x_->handleEvents();  // Xlib may hold events already read
         std::vector<pollfd> fds;
         if (x_) fds.push_back({x_->fd(), POLLIN, 0});
+        if (sway_) fds.push_back({sway_->fd(), POLLIN, 0});
         if (terminal_) fds.push_back({terminal_->fd(), POLLIN, 0});
         if (mark_) fds.push_back({mark_->fd(), POLLIN, 0});
         if (!child_->reaped()) fds.push_back({child_->exitFd(), POLLIN, 0});
         if (followUp_ && !followUp_->reaped()) fds.push_back({followUp_->exitFd(), POLLIN, 0});
         if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
         if (x_) x_->handleEvents();
+        if (sway_) sway_->handleEvents();
         if (terminal_) terminal_->handleOutput();
         if (mark_) mark_->handleInput();
         for (const pollfd& p : fds) {
@@ -183,6 +192,7 @@ private:
 
     const Options& options_;
     std::unique_ptr<bench::XWatch> x_;
+    std::unique_ptr<bench::SwayWatch> sway_;
     std::unique_ptr<bench::PseudoTerminal> terminal_;
     std::unique_ptr<bench::MarkFifo> mark_;
     std::unique_ptr<bench::ChildProcess> child_;
@@ -198,11 +208,15 @@ int run(const Options& options) {
     Watch watch(options);
     watch.start();
 
-    const bool prompt = (options.x11 || options.pty) && !options.noPrompt;
+    const bool prompt = (options.x11 || options.sway || options.pty) && !options.noPrompt;
     if (prompt && options.x11) {
         if (!watch.pumpUntil(options.limitMs, [&] { return watch.x()->mapped(); }))
             throw std::runtime_error("no top-level window was mapped");
         printMs("spawn_to_map_ms", watch.startNs(), watch.x()->firstMapNs());
+    } else if (prompt && options.sway) {
+        if (!watch.pumpUntil(options.limitMs, [&] { return watch.sway()->mapped(); }))
+            throw std::runtime_error("sway mapped no window");
+        printMs("spawn_to_map_ms", watch.startNs(), watch.sway()->firstMapNs());
     } else if (prompt) {
         if (!watch.pumpUntilPromptComplete())
             throw std::runtime_error("no prompt on the terminal");

@@ -1,13 +1,17 @@
 #include "platform/posix/box_layout.h"
 
+#include "platform/localized.h"
+
 namespace platform {
 
 namespace {
 
-constexpr BoxButton ok{"OK", IDOK};
-constexpr BoxButton cancel{"Cancel", IDCANCEL};
-constexpr BoxButton yes{"Yes", IDYES};
-constexpr BoxButton no{"No", IDNO};
+// GTK's own stock labels, which its catalogues translate for its dialogs,
+// and the program's own for the terminal.
+constexpr BoxButton ok{translatable("_OK"), IDOK};
+constexpr BoxButton cancel{translatable("_Cancel"), IDCANCEL};
+constexpr BoxButton yes{translatable("_Yes"), IDYES};
+constexpr BoxButton no{translatable("_No"), IDNO};
 
 BoxIcon iconOfStyle(UINT style) {
     switch (style & MB_ICONMASK) {

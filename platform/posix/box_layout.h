@@ -12,7 +12,9 @@ namespace platform {
 enum class BoxIcon { none, error, question, warning, information };
 
 struct BoxButton {
-    const char* label;  // its first letter chooses it
+    // English, with its mnemonic after an underscore ("_Yes"): the letter
+    // that chooses it
+    const char* label;
     int answer;
 };
 

@@ -49,29 +49,39 @@ std::string runningExecutable() {
     return path;
 }
 
+std::string runningExecutableFolder() {
+    const std::string program = runningExecutable();
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
 std::string invokedProgramPath(const char* argv0) {
     const std::string_view invoked = argv0 ? argv0 : "";
+    // Without /proc the running program cannot be recognised: a path is then
+    // taken as the invocation gives it, and a bare name, which PATH may
+    // resolve to another file than the one running, gives no path at all.
+    const std::string running = runningExecutable();
     std::string path;
     if (invoked.find('/') != std::string_view::npos) {
         path = invoked;
-    } else if (!invoked.empty()) {
+    } else if (!invoked.empty() && !running.empty()) {
         path = findOnSearchPath(invoked);
     }
-    if (!path.empty() && path.back() != '/' && isRunningExecutable(path)) {
+    if (!path.empty() && path.back() != '/' && (running.empty() || isRunningExecutable(path))) {
         path = withResolvedFolder(path);
         if (!path.empty()) return path;
     }
-    return runningExecutable();
+    return running;
 }
 
 ModuleInstance moduleOfInvocation(const char* argv0) {
-    return {decodeUtf8(invokedProgramPath(argv0))};
+    return {decodeUtf8Escaped(invokedProgramPath(argv0))};
 }
 
 DWORD GetModuleFileNameW(HINSTANCE instance, WCHAR* buffer, DWORD size) {
     if (size == 0) return 0;
     const std::u16string path = instance ? static_cast<const ModuleInstance*>(instance)->path
-                                         : decodeUtf8(runningExecutable());
+                                         : decodeUtf8Escaped(runningExecutable());
     return copyToBuffer(path, buffer, size) ? static_cast<DWORD>(path.size()) : size;
 }
 

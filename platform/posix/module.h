@@ -16,12 +16,17 @@ struct ModuleInstance {
 // PATH when it holds no slash, taken against the working directory when it is
 // relative, folders resolved but a final symbolic link kept, so that each link
 // to the program is a program of its own. /proc/self/exe when `argv0` names
-// nothing that runs this program.
+// nothing that runs this program. Without /proc, `argv0` when it holds a
+// slash, otherwise empty: the program's path is then unknown.
 std::string invokedProgramPath(const char* argv0);
 
 // The program's own file, links followed (/proc/self/exe); empty when it
 // cannot be read.
 std::string runningExecutable();
+
+// The folder of the program's own file, where the files that go with it are
+// found relative to it; empty when it cannot be read.
+std::string runningExecutableFolder();
 
 // The module of the program invoked as `argv0`.
 ModuleInstance moduleOfInvocation(const char* argv0);

@@ -19,6 +19,10 @@ std::string defaultSearchPath() {
 
 }  // namespace
 
+void setDefaultSearchPathWhenUnset() {
+    if (!getenv("PATH")) setenv("PATH", defaultSearchPath().c_str(), 0);
+}
+
 bool isExecutableFile(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&

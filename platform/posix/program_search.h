@@ -6,6 +6,12 @@
 
 namespace platform {
 
+// Sets PATH to the system's default (confstr's _CS_PATH) when it is unset,
+// so that every search of the process and of the programs it starts (GLib's
+// and the desktop's too) takes the same folders, none of them the working
+// folder. Called at start, before any thread exists.
+void setDefaultSearchPathWhenUnset();
+
 // A regular file that this process may execute.
 bool isExecutableFile(const std::string& path);
 

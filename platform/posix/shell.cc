@@ -10,19 +10,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filled_in.h"
+#include "platform/localized.h"
 #include "platform/message_box.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
+#include "platform/posix/terminal_box.h"
+#include "platform/posix/withdraw_boxes.h"
 #include "platform/shortcut_text.h"
 #include "platform/utf8.h"
 
 namespace platform {
 
+const bool fileNamesIgnoreCase = false;
+
 namespace {
 
 std::string nativeText(const WCHAR* text) {
-    return text ? encodeUtf8(text) : std::string();
+    return text ? encodeUtf8Escaped(text) : std::string();
 }
 
 // Opens the file or folder in the desktop's default application for it;
@@ -43,16 +49,15 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
     }
     struct stat status;
     if (stat(file.c_str(), &status) != 0) {
-        failure = bareName ? "There is no program of this name on PATH, nor such a file."
+        failure = bareName ? localized("There is no program of this name on PATH, nor such a file.")
                            : strerror(errno);
         return false;
     }
     if (isExecutableFile(file)) {
         if (bareName) {
-            failure =
-                "There is no program of this name on PATH; a program in the working folder "
-                "is written ./" +
-                file + ".";
+            failure = filledIn(localized("There is no program of this name on PATH; a program "
+                                          "in the working folder is written ./%s."),
+                               {file});
             return false;
         }
         return startProgram(file, file, parameters, failure);
@@ -61,12 +66,16 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
 }
 
 // Tells the user which file could not be started and why, as the shell does
-// when the request asks for no silence.
+// when the request asks for no silence. The shell is asked once the run has
+// decided, so a prompt still open (after a timeout) is dead by now and goes
+// first.
 void reportFailure(const std::string& file, const std::string& failure) {
+    withdrawOtherThreadsBoxes();
     const size_t slash = file.rfind('/');
     const bool named = slash != std::string::npos && slash + 1 < file.size();
     const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);
-    const std::u16string text = decodeUtf8("“" + file + "” could not be started.\n" + failure);
+    const std::u16string text =
+        decodeUtf8(filledIn(localized("“%s” could not be started."), {file}) + "\n" + failure);
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
@@ -82,7 +91,12 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
     return writeShortcutTarget(shortcutTargetOfFile(shortcut ? shortcut : u""), target, size);
 }
 
+// The run hands its command over only once it has decided: a prompt still
+// open on the terminal is dead, and the started program gets the terminal as
+// it was. (A GTK prompt goes only before a failure box: loading GTK here
+// would delay the command.)
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
+    withdrawTerminalMessageBoxes();
     const std::string file = nativeText(request->lpFile);
     const std::string parameters = nativeText(request->lpParameters);
     std::string failure;

@@ -3,21 +3,25 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <string.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/localized.h"
 #include "platform/posix/terminal_box_text.h"
+#include "platform/posix/terminal_mode.h"
 
 namespace platform {
 
@@ -26,14 +30,10 @@ namespace {
 // How long an Esc waits for the rest of an escape sequence.
 constexpr int escapeSequenceWaitMs = 50;
 
-// Set once, before the signal handlers are installed.
+// Set once, before the key reader starts.
 int terminal = -1;
-termios savedMode;
 int wakeReader[2] = {-1, -1};
-
-std::atomic<bool> modeChanged{false};
-std::atomic<bool> boxOnScreen{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+bool takesSequences = false;
 
 struct OpenBox {
     const BoxContent* content;
@@ -47,7 +47,13 @@ struct Session {
     std::mutex mutex;
     std::condition_variable changed;
     bool usable = false;
+    std::string failure;  // why the terminal could not be opened
     std::vector<OpenBox*> boxes;  // the last one is on top and gets the keys
+    // The thread that withdrew the boxes; from then on it alone shows boxes.
+    std::optional<std::thread::id> decider;
+    // The top box as drawn, the cursor at the end of its buttons.
+    size_t drawnRows = 0;
+    size_t drawnButtonRows = 0;
 };
 
 Session& session() {
@@ -55,50 +61,66 @@ Session& session() {
     return *instance;
 }
 
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(terminal, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(written));
+void wakeKeyReader() {
+    [[maybe_unused]] const ssize_t ignored = write(wakeReader[1], "", 1);
+}
+
+TerminalShape shapeNow() {
+    TerminalShape shape;
+    shape.sequences = takesSequences;
+    winsize size{};
+    if (ioctl(terminal, TIOCGWINSZ, &size) == 0) {
+        shape.columns = size.ws_col;
+        shape.rows = size.ws_row;
     }
+    return shape;
 }
 
-void enterBoxMode() {
-    if (modeChanged) return;
-    termios mode = savedMode;
-    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
-    mode.c_cc[VMIN] = 1;
-    mode.c_cc[VTIME] = 0;
-    // Keys typed before the box was drawn must not answer it.
-    tcsetattr(terminal, TCSAFLUSH, &mode);
-    modeChanged = true;
-    writeAll("\x1b[?25l");
+// From the cursor at the end of `rows` rows to the first of them, cleared
+// from there on.
+std::string backOver(size_t rows) {
+    std::string back = "\r";
+    if (rows > 1) back += "\x1b[" + std::to_string(rows - 1) + "A";
+    return back + "\x1b[J";
 }
 
-void restoreAndRaise(int signalNumber) {
-    restoreTerminal();
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+enum class Place { belowTheCursor, onAClearedScreen };
+
+// Draws the top box whole: from a fresh line, or after a resize on a cleared
+// screen, where nothing drawn before can be left over. A terminal without
+// cursor sequences gets it below.
+void drawTop(Session& shared, Place place) {
+    const OpenBox& top = *shared.boxes.back();
+    const TerminalShape shape = shapeNow();
+    const Drawing box = renderBox(*top.content, top.focus, shape);
+    std::string bytes = "\r\n";
+    if (shape.sequences && place == Place::onAClearedScreen) bytes = "\x1b[H\x1b[2J";
+    writeToTerminal(bytes + box.bytes);
+    shared.drawnRows = box.rows;
+    shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape).rows;
 }
 
-// Ctrl-C and the like still end the program, with the terminal restored.
-void installSignalHandlers() {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction current;
-        if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
-            continue;
-        }
-        struct sigaction action {};
-        action.sa_handler = restoreAndRaise;
-        sigemptyset(&action.sa_mask);
-        sigaction(signalNumber, &action, nullptr);
+// Draws the top box's buttons again over the drawn ones; without cursor
+// sequences over the last row only when they take one, otherwise below.
+void drawTopButtons(Session& shared) {
+    const OpenBox& top = *shared.boxes.back();
+    const TerminalShape shape = shapeNow();
+    const Drawing buttons = renderButtons(top.content->layout, top.focus, shape);
+    std::string bytes = "\n";
+    if (shape.sequences) {
+        bytes = backOver(shared.drawnButtonRows);
+    } else if (shared.drawnButtonRows == 1 && buttons.rows == 1) {
+        bytes = "\r";
     }
+    writeToTerminal(bytes + buttons.bytes);
+    shared.drawnRows = shared.drawnRows - shared.drawnButtonRows + buttons.rows;
+    shared.drawnButtonRows = buttons.rows;
 }
 
-// Gives the keys to the box on top. Bytes typed while no box is open are left
-// to whoever reads the terminal next.
+// Gives the keys to the box on top while the terminal is in the box mode;
+// puts the box back when the process is continued in the foreground, and
+// draws it again when the terminal is resized. Bytes typed while no box is
+// open, or in the background, are left to whoever reads the terminal next.
 void readKeys() {
     Session& shared = session();
     std::vector<OpenBox*>& boxes = shared.boxes;
@@ -106,24 +128,41 @@ void readKeys() {
     std::unique_lock lock(shared.mutex);
     for (;;) {
         shared.changed.wait(lock, [&] { return !boxes.empty(); });
+        const bool reading = inBoxMode();
         lock.unlock();
-        pollfd sources[2] = {{terminal, POLLIN, 0}, {wakeReader[0], POLLIN, 0}};
+        // Without the box mode the terminal is only watched for its end.
+        pollfd sources[2] = {{wakeReader[0], POLLIN, 0},
+                             {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
         const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : -1);
-        if (ready > 0 && sources[1].revents != 0) {
+        if (ready > 0 && sources[0].revents != 0) {
             char drained[64];
             [[maybe_unused]] const ssize_t ignored = read(wakeReader[0], drained, sizeof drained);
         }
         lock.lock();
         if (boxes.empty()) continue;
+        const bool hungUp = ready > 0 && (sources[1].revents & (POLLHUP | POLLERR | POLLNVAL));
+        if (!inBoxMode() && !hungUp) {
+            // Continued after a stop: the box comes back in the foreground.
+            if (tcgetpgrp(terminal) != getpgrp()) continue;
+            const BoxModeEntry entry = enterBoxMode();
+            if (entry == BoxModeEntry::ending) return;
+            if (entry == BoxModeEntry::entered) {
+                takeResize();
+                drawTop(shared, Place::belowTheCursor);
+            }
+            continue;
+        }
+        if (takeResize()) drawTop(shared, Place::onAClearedScreen);
         std::vector<TypedKey> keys;
         if (ready == 0) {
             keys = decoder.flush();
-        } else if (ready > 0 && sources[0].revents != 0) {
+        } else if (ready > 0 && sources[1].revents != 0) {
             char bytes[256];
-            const ssize_t count = read(terminal, bytes, sizeof bytes);
+            const ssize_t count = hungUp ? 0 : read(terminal, bytes, sizeof bytes);
             if (count <= 0 && !(count < 0 && (errno == EINTR || errno == EAGAIN))) {
                 // The terminal is gone: no box can be answered on it.
                 shared.usable = false;
+                shared.failure = localized("the terminal was closed");
                 for (OpenBox* box : boxes) box->answer = 0;
                 shared.changed.notify_all();
                 return;
@@ -134,67 +173,104 @@ void readKeys() {
             OpenBox& top = *boxes.back();
             if (top.answer) break;
             top.answer = applyKey(top.content->layout, top.focus, key);
-            writeAll(renderButtonLine(top.content->layout, top.focus));
+            if (inBoxMode()) drawTopButtons(shared);
             if (top.answer) shared.changed.notify_all();
         }
     }
 }
 
+// Neither TERM=dumb nor a missing TERM gets cursor or colour sequences.
+bool terminalTakesSequences() {
+    const char* name = getenv("TERM");
+    return name && *name && std::string_view(name) != "dumb";
+}
+
 void openTerminal() {
+    auto fail = [](const char* what) {
+        std::lock_guard lock(session().mutex);
+        session().failure = std::string(what) + ": " + strerror(errno);
+    };
     const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    if (tcgetattr(descriptor, &savedMode) != 0 || pipe2(wakeReader, O_CLOEXEC) != 0) {
+    if (descriptor < 0) return fail("/dev/tty");
+    termios mode;
+    if (tcgetattr(descriptor, &mode) != 0 || pipe2(wakeReader, O_CLOEXEC | O_NONBLOCK) != 0) {
+        fail("/dev/tty");
         close(descriptor);
         return;
     }
     terminal = descriptor;
-    installSignalHandlers();
+    takesSequences = terminalTakesSequences();
+    adoptTerminal(terminal, wakeReader[1], takesSequences);
     try {
         std::thread(readKeys).detach();
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        std::lock_guard lock(session().mutex);
+        session().failure = error.what();
         return;
     }
     std::lock_guard lock(session().mutex);
     session().usable = true;
 }
 
+// Leaves the box mode once no box is open, so that the key reader stops
+// reading the terminal.
+void leaveOnceEmpty(Session& shared, bool freshLine) {
+    if (!shared.boxes.empty()) return;
+    leaveBoxMode(freshLine);
+    wakeKeyReader();
+}
+
 }  // namespace
 
-int showTerminalMessageBox(const BoxContent& content) {
+bool terminalBoxesAvailable(std::string& failure) {
     static std::once_flag opened;
     std::call_once(opened, openTerminal);
+    Session& shared = session();
+    std::lock_guard lock(shared.mutex);
+    failure = shared.failure;
+    return shared.usable;
+}
+
+int showTerminalMessageBox(const BoxContent& content) {
+    std::string failure;
+    if (!terminalBoxesAvailable(failure)) return 0;
     Session& shared = session();
     std::vector<OpenBox*>& boxes = shared.boxes;
     std::unique_lock lock(shared.mutex);
     if (!shared.usable) return 0;
+    // A box that comes too late, once the process ends or the run has decided
+    // elsewhere, is never drawn: it waits with its thread.
+    const bool late = shared.decider && *shared.decider != std::this_thread::get_id();
+    const BoxModeEntry entry = late ? BoxModeEntry::ending : enterBoxMode();
+    if (entry == BoxModeEntry::unusable) return 0;
+    if (entry == BoxModeEntry::ending) {
+        shared.changed.wait(lock, [] { return false; });
+    }
     OpenBox box{&content, content.layout.preselected, std::nullopt};
     boxes.push_back(&box);
-    enterBoxMode();
-    boxOnScreen = true;
-    writeAll(renderBox(content, box.focus));
+    drawTop(shared, Place::belowTheCursor);
     shared.changed.notify_all();
     shared.changed.wait(lock, [&] { return box.answer.has_value(); });
     boxes.erase(std::find(boxes.begin(), boxes.end(), &box));
     if (!shared.usable) return 0;
-    writeAll("\n");
+    if (inBoxMode()) writeToTerminal("\n");
     if (boxes.empty()) {
-        boxOnScreen = false;
-        restoreTerminal();
-        // Lets the key reader stop reading the terminal.
-        [[maybe_unused]] const ssize_t ignored = write(wakeReader[1], "", 1);
-    } else {
-        writeAll(renderBox(*boxes.back()->content, boxes.back()->focus));
+        leaveOnceEmpty(shared, false);
+    } else if (inBoxMode()) {
+        drawTop(shared, Place::belowTheCursor);
     }
     return *box.answer;
 }
 
-void restoreTerminal() {
-    if (!modeChanged.exchange(false)) return;
-    tcsetattr(terminal, TCSANOW, &savedMode);
-    constexpr std::string_view showCursor = "\x1b[?25h";
-    constexpr std::string_view showCursorOnFreshLine = "\x1b[?25h\r\n";
-    const std::string_view reset = boxOnScreen ? showCursorOnFreshLine : showCursor;
-    [[maybe_unused]] const ssize_t ignored = write(terminal, reset.data(), reset.size());
+void withdrawTerminalMessageBoxes() {
+    Session& shared = session();
+    std::lock_guard lock(shared.mutex);
+    shared.decider = std::this_thread::get_id();
+    if (shared.boxes.empty()) return;
+    // Their threads wait on, and get no answer.
+    shared.boxes.clear();
+    if (inBoxMode()) writeToTerminal(takesSequences ? backOver(shared.drawnRows) : "\r\n");
+    leaveOnceEmpty(shared, false);
 }
 
 }  // namespace platform

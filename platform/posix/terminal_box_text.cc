@@ -1,7 +1,12 @@
 #include "platform/posix/terminal_box_text.h"
 
-#include <cctype>
+#include <wchar.h>
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "platform/localized.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -24,29 +29,174 @@ const char* iconSign(BoxIcon icon) {
     return "";
 }
 
-char firstLetter(const BoxButton& button) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(button.label[0])));
+char asciiLetterAt(std::string_view text, size_t at) {
+    const char c = at < text.size() ? static_cast<char>(text[at] | 0x20) : 0;
+    return c >= 'a' && c <= 'z' ? c : 0;
 }
 
-const char* labelOfAnswer(const BoxLayout& layout, int answer) {
+// A button's label in the user's language as the terminal shows it, and the
+// lower-case letter that chooses it: the one its underscore marks, as GTK
+// underlines it, or the English label's where the translation marks none.
+struct ShownLabel {
+    std::string text;
+    char key;
+};
+
+ShownLabel shownLabel(const BoxButton& button) {
+    ShownLabel shown{localized(button.label), 0};
+    const size_t mark = shown.text.find('_');
+    if (mark != std::string::npos) {
+        shown.text.erase(mark, 1);
+        shown.key = asciiLetterAt(shown.text, mark);
+    }
+    if (!shown.key) {
+        const std::string_view english = button.label;
+        shown.key = asciiLetterAt(english, english.find('_') + 1);
+    }
+    return shown;
+}
+
+std::string labelOfAnswer(const BoxLayout& layout, int answer) {
     for (const BoxButton& button : layout.buttons) {
-        if (button.answer == answer) return button.label;
+        if (button.answer == answer) return shownLabel(button).text;
     }
     return "";
 }
 
-std::string keyHelp(const BoxLayout& layout) {
-    std::string help = "Enter: choose   Tab, arrows: move   ";
-    for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        if (i > 0) help += '/';
-        help += layout.buttons[i].label[0];
+// Columns that a character takes on the terminal.
+size_t columnsOf(char32_t c) {
+    const int width = wcwidth(static_cast<wchar_t>(c));
+    return width < 0 ? 1 : static_cast<size_t>(width);
+}
+
+// Columns that a UTF-8 text takes on the terminal.
+size_t columnsOfText(std::string_view bytes) {
+    const std::u16string text = decodeUtf8(bytes);
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isSurrogatePair(text, i)) {
+            columns += columnsOf(0x10000 + ((char32_t{text[i]} - 0xD800) << 10) +
+                                 (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            columns += columnsOf(text[i]);
+        }
     }
-    help += ": that button";
+    return columns;
+}
+
+// A piece of a line that is kept whole where the line is wrapped.
+struct Item {
+    std::string bytes;
+    size_t columns;
+};
+
+Item itemOf(std::string bytes) {
+    const size_t columns = columnsOfText(bytes);
+    return {std::move(bytes), columns};
+}
+
+std::vector<Item> keyHelp(const BoxLayout& layout) {
+    std::vector<Item> help = {itemOf(localized("Enter: choose")),
+                              itemOf(localized("Tab, arrows: move"))};
+    std::string letters;
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        if (i > 0) letters += '/';
+        letters += static_cast<char>(shownLabel(layout.buttons[i]).key & ~0x20);
+    }
+    help.push_back(itemOf(letters + ": " + localized("that button")));
     if (layout.closeAnswer) {
-        help += "   Esc: ";
-        help += labelOfAnswer(layout, *layout.closeAnswer);
+        help.push_back(itemOf("Esc: " + labelOfAnswer(layout, *layout.closeAnswer)));
     }
     return help;
+}
+
+// The rows a piece of `columns` columns takes on a terminal `width` wide.
+size_t rowsOf(size_t columns, size_t width) {
+    return width == 0 || columns <= width ? 1 : (columns + width - 1) / width;
+}
+
+// Lines of items, `gap` blanks between two, a new line where the next item
+// would pass the terminal's width.
+Drawing wrapItems(const std::vector<Item>& items, size_t gap, size_t width) {
+    Drawing drawing;
+    size_t used = 0;
+    for (const Item& item : items) {
+        if (drawing.rows == 0) {
+            drawing.rows = 1;
+        } else if (width != 0 && used + gap + item.columns > width) {
+            drawing.bytes += '\n';
+            ++drawing.rows;
+            used = 0;
+        } else {
+            drawing.bytes.append(gap, ' ');
+            used += gap;
+        }
+        drawing.bytes += item.bytes;
+        drawing.rows += rowsOf(used + item.columns, width) - rowsOf(used, width);
+        used += item.columns;
+    }
+    return drawing;
+}
+
+// A text cut into the rows of the terminal: at its line feeds, and where a
+// row would pass `width` columns (0: nowhere), after its last blank if it has
+// one. Tabs become blanks to the next multiple of 8. All rows are counted;
+// the first `keep` are kept.
+struct Rows {
+    std::vector<std::u16string> kept;
+    size_t count = 0;
+};
+
+Rows wrapText(std::u16string_view text, size_t width, size_t keep) {
+    Rows rows;
+    std::u16string row;
+    size_t used = 0;
+    size_t afterBlank = 0;    // where the row's last word begins,
+    size_t lastWordUsed = 0;  // and its columns; `used` when it has no blank
+    const auto endRow = [&](std::u16string carried, size_t carriedColumns) {
+        if (rows.count++ < keep) rows.kept.push_back(std::move(row));
+        row = std::move(carried);
+        used = lastWordUsed = carriedColumns;
+        afterBlank = 0;
+    };
+    const auto add = [&](std::u16string_view character, size_t columns) {
+        if (width != 0 && used > 0 && used + columns > width) {
+            // The last word moves on to the next row, unless it is the row.
+            const bool wordBreak = lastWordUsed < used;
+            const size_t carriedColumns = wordBreak ? lastWordUsed : 0;
+            std::u16string carried = wordBreak ? row.substr(afterBlank) : std::u16string();
+            if (wordBreak) row.resize(afterBlank);
+            endRow(std::move(carried), carriedColumns);
+        }
+        if (rows.count < keep) row += character;
+        used += columns;
+        lastWordUsed += columns;
+        if (character == u" ") {
+            afterBlank = row.size();
+            lastWordUsed = 0;
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            endRow({}, 0);
+        } else if (text[i] == u'\t') {
+            for (size_t blanks = 8 - used % 8; blanks > 0; --blanks) add(u" ", 1);
+        } else if (isSurrogatePair(text, i)) {
+            const char32_t c =
+                0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            add(text.substr(i, 2), columnsOf(c));
+            ++i;
+        } else {
+            add(text.substr(i, 1), columnsOf(text[i]));
+        }
+    }
+    endRow({}, 0);
+    return rows;
+}
+
+std::string styled(const char* style, const std::string& bytes, const TerminalShape& shape) {
+    return shape.sequences ? style + bytes + plain : bytes;
 }
 
 }  // namespace
@@ -112,7 +262,7 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
         case BoxKey::escape: return layout.closeAnswer;
         case BoxKey::letter:
             for (size_t i = 0; i < count; ++i) {
-                if (firstLetter(layout.buttons[i]) == typed.letter) {
+                if (shownLabel(layout.buttons[i]).key == typed.letter) {
                     focus = i;
                     return layout.buttons[i].answer;
                 }
@@ -122,54 +272,72 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
     return std::nullopt;
 }
 
-std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
-    std::u16string shown;
-    shown.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c == u'\t' || (c == u'\n' && keepLineFeeds)) {
-            shown += c;
-        } else if (c < 0x20 || c == 0x7F) {
-            shown += u'^';
-            shown += static_cast<char16_t>(c ^ 0x40);
-        } else if (c >= 0x80 && c <= 0x9F) {
-            const char16_t hex[] = u"0123456789ABCDEF";
-            shown += u"<U+00";
-            shown += hex[c >> 4];
-            shown += hex[c & 0xF];
-            shown += u'>';
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-std::string renderBox(const BoxContent& box, size_t focus) {
-    const BoxLayout& layout = box.layout;
-    std::string out = "\r\n";
-    out += bold + encodeUtf8(visibleText(box.caption, false)) + plain + "\n";
-    const std::string sign = iconSign(layout.icon);
-    const std::string indent(sign.size(), ' ');
-    const std::string text = encodeUtf8(visibleText(box.text, true));
-    out += sign;
-    for (const char c : text) {
-        out += c;
-        if (c == '\n') out += indent;
-    }
-    out += "\n\n";
-    out += dim + keyHelp(layout) + plain + "\n";
-    return out + renderButtonLine(layout, focus);
-}
-
-std::string renderButtonLine(const BoxLayout& layout, size_t focus) {
-    std::string line = "\r\x1b[2K";
+Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape) {
+    std::vector<Item> buttons;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const std::string label = layout.buttons[i].label;
-        line +=
-            i == focus ? std::string(reverse) + "[ " + label + " ]" + plain : "  " + label + "  ";
-        line += "  ";
+        const std::string label = shownLabel(layout.buttons[i]).text;
+        const size_t columns = columnsOfText(label) + 4;
+        buttons.push_back(i == focus ? Item{styled(reverse, "[ " + label + " ]", shape), columns}
+                                     : Item{"  " + label + "  ", columns});
     }
-    return line;
+    return wrapItems(buttons, 2, shape.columns);
+}
+
+Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shape) {
+    const BoxLayout& layout = box.layout;
+    const size_t width = shape.columns;
+    const std::string sign = iconSign(layout.icon);
+    // The text hangs beside the sign, unless the terminal is too narrow.
+    const size_t indent = width == 0 || width > 2 * sign.size() ? sign.size() : 0;
+    const size_t keep = shape.rows == 0 ? std::numeric_limits<size_t>::max() : shape.rows;
+    const Rows caption = wrapText(visibleText(box.caption, false), width, keep);
+    const Rows text = wrapText(visibleText(box.text, true), width == 0 ? 0 : width - indent, keep);
+    const Drawing help = wrapItems(keyHelp(layout), 3, width);
+    const Drawing buttons = renderButtons(layout, focus, shape);
+
+    // What fits: all; or the caption's first row, the key help and as much
+    // of the text as leaves room to say what is cut; or less of the rest.
+    const auto cutNotice = [](size_t cut) {
+        return "[" + std::to_string(cut) + (cut == 1 ? " more line]" : " more lines]");
+    };
+    const size_t noticeRows = rowsOf(cutNotice(text.count).size(), width);
+    size_t captionRows = caption.count;
+    size_t helpRows = help.rows + 1;  // a blank row before it
+    size_t textRows = text.count;
+    const auto rowsLeft = [&] {
+        const size_t taken = captionRows + helpRows + buttons.rows + noticeRows;
+        return shape.rows > taken ? shape.rows - taken : 0;
+    };
+    if (shape.rows != 0 && captionRows + textRows + helpRows + buttons.rows > shape.rows) {
+        captionRows = std::min<size_t>(captionRows, 1);
+        if (rowsLeft() == 0) helpRows = 0;
+        if (rowsLeft() == 0) captionRows = 0;
+        textRows = std::min(textRows, rowsLeft());
+    }
+
+    Drawing drawing;
+    const auto addRow = [&](const std::string& row, size_t rows = 1) {
+        drawing.bytes += row + "\n";
+        drawing.rows += rows;
+    };
+    for (size_t i = 0; i < captionRows; ++i)
+        addRow(styled(bold, encodeUtf8(caption.kept[i]), shape));
+    for (size_t i = 0; i < textRows; ++i) {
+        const std::string lead = i == 0 ? sign.substr(0, indent) : std::string(indent, ' ');
+        addRow(lead + encodeUtf8(text.kept[i]));
+    }
+    if (textRows < text.count) {
+        const std::string notice = cutNotice(text.count - textRows);
+        addRow(styled(dim, notice, shape), rowsOf(notice.size(), width));
+    }
+    if (helpRows > 0) {
+        addRow("");
+        drawing.bytes += styled(dim, help.bytes, shape) + "\n";
+        drawing.rows += help.rows;
+    }
+    drawing.bytes += buttons.bytes;
+    drawing.rows += buttons.rows;
+    return drawing;
 }
 
 }  // namespace platform

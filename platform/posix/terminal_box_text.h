@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/posix/box_layout.h"
+#include "platform/visible_text.h"
 
 namespace platform {
 
@@ -36,16 +37,28 @@ private:
 // while the box stays open.
 std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typed);
 
-// The text as the terminal shows it: tabs and, when kept, line feeds stay;
-// every other control character appears as ^X or <U+XXXX>.
-std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
+// What the terminal is like: its size, where known (0 where not), and
+// whether it takes cursor and colour sequences (not so for TERM=dumb).
+struct TerminalShape {
+    size_t columns = 0;
+    size_t rows = 0;
+    bool sequences = true;
+};
 
-// The whole box, from a fresh line: caption, icon sign and text, a line of
-// key help, then the buttons with the focused one marked. The cursor stays
-// at the end of the button line.
-std::string renderBox(const BoxContent& box, size_t focus);
+// Bytes to draw and the rows of the terminal that they take.
+struct Drawing {
+    std::string bytes;
+    size_t rows = 0;
+};
 
-// Draws the button line again over the last one.
-std::string renderButtonLine(const BoxLayout& layout, size_t focus);
+// The whole box, wrapped to the terminal's width: caption, icon sign and
+// text, a line of key help, then the buttons with the focused one marked.
+// A box taller than the terminal shows as much of the text as fits and says
+// how many lines are cut; the buttons always show. The cursor stays at the
+// end of the buttons.
+Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shape);
+
+// The buttons alone, as they end the box.
+Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape);
 
 }  // namespace platform

@@ -1,69 +1,27 @@
 // Files and the shell, from Windows. Desktop Windows has neither the device's
 // shortcut reader nor its file browser "fexplore": SHGetShortcutTarget reads
-// both shortcut forms here, and a request for "fexplore" goes to Explorer.
+// the device's text form here and hands a shell link on to the shell itself,
+// and a request for "fexplore" goes to Explorer.
 #include "platform/shell.h"
 
 #include <string>
 #include <string_view>
 
 #include "platform/shortcut_text.h"
+#include "platform/win32/com_scope.h"
+#include "platform/win32/open_boxes.h"
+#include "platform/win32/shell_link.h"
 
 #include <windows.h>
-#include <objbase.h>
 #include <shellapi.h>
-#include <shlobj.h>
 #undef ShellExecuteEx
 #undef SHELLEXECUTEINFO
 
 namespace platform {
 
+const bool fileNamesIgnoreCase = true;
+
 namespace {
-
-// COM for the calling thread, as long as the object lives.
-class ComScope {
-public:
-    ComScope()
-        : initialized(SUCCEEDED(
-              ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-    ~ComScope() {
-        if (initialized) ::CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool initialized;
-};
-
-// A shell link's target as the quoted path followed by its arguments, or
-// nothing when the file is no shell link or names no file.
-std::wstring shellLinkTarget(const wchar_t* path) {
-    ComScope com;
-    IShellLinkW* link = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(&link)))) {
-        return {};
-    }
-    std::wstring target;
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        // A link's path and arguments are counted strings of at most 32767
-        // and 65535 characters.
-        std::wstring linkPath(32768, L'\0');
-        std::wstring arguments(65536, L'\0');
-        if (SUCCEEDED(file->Load(path, STGM_READ)) &&
-            link->GetPath(linkPath.data(), static_cast<int>(linkPath.size()), nullptr, 0) == S_OK &&
-            SUCCEEDED(link->GetArguments(arguments.data(), static_cast<int>(arguments.size())))) {
-            linkPath.resize(linkPath.find(L'\0'));
-            arguments.resize(arguments.find(L'\0'));
-            target = L'"' + linkPath + L'"';
-            if (!arguments.empty()) target += L' ' + arguments;
-        }
-        file->Release();
-    }
-    link->Release();
-    return target;
-}
 
 // The device's file browser, by its name or the name of its file.
 bool isFileBrowser(const WCHAR* file) {
@@ -90,9 +48,11 @@ DWORD GetFileAttributesW(const WCHAR* path) {
 BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
     if (!shortcut) return false;
     std::u16string text = shortcutTargetOfFile(shortcut);
-    if (text.empty()) {
-        const std::wstring link = shellLinkTarget(reinterpret_cast<const wchar_t*>(shortcut));
-        text.assign(link.begin(), link.end());
+    if (text.empty() && shellLinkTarget(reinterpret_cast<const wchar_t*>(shortcut))) {
+        // The shell starts its own links with all that they hold (their
+        // folder, show command, targets that are no files): the target is
+        // the link itself, quoted, so that it is started as it stands.
+        text = u'"' + std::u16string(shortcut) + u'"';
     }
     return writeShortcutTarget(text, target, size);
 }
@@ -100,7 +60,9 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     SHELLEXECUTEINFOW shell{};
     shell.cbSize = sizeof(shell);
-    shell.fMask = request->fMask;
+    // The process ends right after the hand-over; without this the shell may
+    // still be delivering a document (DDE, an asynchronous verb) and lose it.
+    shell.fMask = request->fMask | SEE_MASK_NOASYNC;
     shell.hwnd = static_cast<::HWND>(request->hwnd);
     shell.lpVerb = reinterpret_cast<const wchar_t*>(request->lpVerb);
     shell.lpFile = reinterpret_cast<const wchar_t*>(request->lpFile);
@@ -115,7 +77,18 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
         shell.lpFile = L"explorer.exe";
         shell.lpParameters = folder.c_str();
     }
+    // The run has decided: a prompt still up after a timeout goes before
+    // the shell can show a box of its own about the command.
+    closeOpenBoxes();
     ComScope com;
+    if (shell.lpFile && hasLinkEnding(shell.lpFile)) {
+        // The shell follows a link to a link without end when they form a
+        // circle; a file that is named as a link but is none, it cannot start.
+        if (!shellLinkTarget(shell.lpFile) || !linkChainEnds(shell.lpFile)) {
+            ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+            return false;
+        }
+    }
     const BOOL started = ::ShellExecuteExW(&shell);
     request->hInstApp = shell.hInstApp;
     request->hProcess = shell.hProcess;

@@ -22,7 +22,8 @@ using RunTest = FakeRun;
 TEST_F(RunTest, MissingParameterFileShowsBothMessagesAndEndsTheRun) {
     platform::fake::setModulePath(u"\\Apps\\Asklet.exe");
     EXPECT_EQ(
-        runToEnd(u"-text=Hi -command1=\\Windows\\notes.exe", {platform::IDOK, platform::IDOK}), 0);
+        runToEnd(u"-text=Hi -command1=\\Windows\\notes.exe", {platform::IDOK, platform::IDOK}),
+        exitFailure);
 
     const auto boxes = callsOf(CallKind::messageBox);
     ASSERT_EQ(boxes.size(), 2u);
@@ -85,6 +86,8 @@ struct AnswerCase {
     const char* name;
     int answer;
     std::vector<std::u16string> started;
+    int status;
+    std::string parameterFile = "-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n";
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out) {
@@ -94,17 +97,23 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
 class AnswerTest : public FakeRun, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerTest, AnswerSelectsItsCommand) {
-    writeParameterFile("-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n");
-    EXPECT_EQ(runToEnd(u"-buttonType=YESNOCANCEL", {GetParam().answer}), 0);
+    writeParameterFile(GetParam().parameterFile);
+    EXPECT_EQ(runToEnd(u"-buttonType=YESNOCANCEL", {GetParam().answer}), GetParam().status);
     EXPECT_EQ(startedFiles(), GetParam().started);
+    if (GetParam().started.empty()) {
+        EXPECT_TRUE(callsOf(CallKind::fileAttributes).empty()) << "nothing is even looked at";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnswer, AnswerTest,
-    ::testing::Values(AnswerCase{"Ok", platform::IDOK, {u"\\Windows\\one.exe"}},
-                      AnswerCase{"Yes", platform::IDYES, {u"\\Windows\\one.exe"}},
-                      AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}},
-                      AnswerCase{"Cancel", platform::IDCANCEL, {}}, AnswerCase{"NotShown", 0, {}}),
+    ::testing::Values(AnswerCase{"Ok", platform::IDOK, {u"\\Windows\\one.exe"}, exitSuccess},
+                      AnswerCase{"Yes", platform::IDYES, {u"\\Windows\\one.exe"}, exitSuccess},
+                      AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}, exitSuccess},
+                      AnswerCase{"Cancel", platform::IDCANCEL, {}, exitSuccess},
+                      AnswerCase{"NotShown", 0, {}, exitFailure},
+                      AnswerCase{"YesWithoutCommand1", platform::IDYES, {}, exitSuccess,
+                                 "-command2=\\Windows\\two.exe\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, AnswerEndsTheWaitAndBothHandlesAreClosedTimeoutFirst) {
@@ -130,9 +139,56 @@ TEST_F(RunTest, TimeoutTakesTheDefaultAnswerWhileThePromptIsStillOpen) {
     ASSERT_TRUE(platform::fake::waitForSleeps(1));
     EXPECT_EQ(callsOf(CallKind::sleep).at(0).milliseconds, 100u);
     platform::fake::releaseSleeps();
-    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(finish(), exitSuccess);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
     EXPECT_EQ(platform::fake::openBoxCount(), 1u) << "the prompt stays until the process ends";
+}
+
+struct TimeoutCase {
+    const char* name;
+    std::u16string options;
+    std::vector<std::u16string> started;
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TimeoutTest : public FakeRun, public ::testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(TimeoutTest, TimeoutStartsThePreselectedButtonsCommand) {
+    writeParameterFile("-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n");
+    start(GetParam().options + u" -timeout=10");
+    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+    platform::fake::releaseSleeps();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(startedFiles(), GetParam().started);
+}
+
+// A preselected button beyond the box's own counts as Cancel.
+INSTANTIATE_TEST_SUITE_P(
+    EachPreselectedButton, TimeoutTest,
+    ::testing::Values(
+        TimeoutCase{"Ok1", u"-buttonType=OK -defaultButton=1", {u"\\Windows\\one.exe"}},
+        TimeoutCase{"Ok2", u"-buttonType=OK -defaultButton=2", {}},
+        TimeoutCase{"Ok3", u"-buttonType=OK -defaultButton=3", {}},
+        TimeoutCase{"OkCancel1", u"-buttonType=OKCANCEL -defaultButton=1",
+                    {u"\\Windows\\one.exe"}},
+        TimeoutCase{"OkCancel2", u"-buttonType=OKCANCEL -defaultButton=2", {}},
+        TimeoutCase{"OkCancel3", u"-buttonType=OKCANCEL -defaultButton=3", {}},
+        TimeoutCase{"YesNo1", u"-buttonType=YESNO -defaultButton=1", {u"\\Windows\\one.exe"}},
+        TimeoutCase{"YesNo2", u"-buttonType=YESNO -defaultButton=2", {u"\\Windows\\two.exe"}},
+        TimeoutCase{"YesNo3", u"-buttonType=YESNO -defaultButton=3", {}},
+        TimeoutCase{"YesNoCancel3", u"-buttonType=YESNOCANCEL -defaultButton=3", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, DefaultAnswerIsStoredBeforeEitherThreadIsCreated) {
+    // The prompt thread answers No before its creation returns; the default,
+    // Yes, must not overwrite that answer.
+    writeParameterFile("-command1=\\Windows\\yes.exe\n-command2=\\Windows\\no.exe\n");
+    platform::fake::runCreatedThreadToItsEnd(0);
+    EXPECT_EQ(runToEnd(u"-buttonType=YESNO -timeout=4294967295", {platform::IDNO}), 0);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
 }
 
 TEST_F(RunTest, InfiniteTimeoutLeavesOnlyTheAnswerToEndTheWait) {
@@ -144,7 +200,7 @@ TEST_F(RunTest, InfiniteTimeoutLeavesOnlyTheAnswerToEndTheWait) {
     platform::fake::releaseSleeps();
     EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     platform::fake::answerOpenBox(platform::IDOK);
-    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(finish(), exitSuccess);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
 }
 
@@ -165,7 +221,7 @@ TEST_P(ThreadFailureTest, FailedCreationIsReportedAndTheRunGoesOnWithTheDefaultA
     writeParameterFile("-command1=\\Windows\\one.exe");
     for (size_t index : GetParam().failing) platform::fake::failCreateThread(index, 8);
     // The null handle of the failed thread ends the wait at once.
-    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), 0);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), exitSuccess);
 
     std::vector<std::u16string> errors;
     for (const Call& box : callsOf(CallKind::messageBox)) {
@@ -208,7 +264,7 @@ TEST_F(RunTest, ProgramPathLongerThanTheDevicesBufferIsTakenWhole) {
     std::filesystem::create_directories(deep);
     platform::fake::setModulePath(deep.u16string() + u"/apps\\Asklet.exe");
     std::ofstream(deep / "apps\\AskletParam.txt") << "-command1=x.exe\n";
-    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), 0);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), exitSuccess);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"x.exe"});
 }
 

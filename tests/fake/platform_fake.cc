@@ -8,9 +8,11 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/buffer_query.h"
+#include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/module.h"
 #include "platform/shell.h"
@@ -19,6 +21,7 @@
 namespace platform {
 
 const WCHAR pathSeparator = u'\\';
+const bool fileNamesIgnoreCase = false;
 
 namespace {
 
@@ -40,6 +43,7 @@ struct State {
     std::deque<int> boxAnswers;
     std::list<OpenBox*> openBoxes;
     std::map<size_t, DWORD> failingCreations;
+    std::set<size_t> creationsRunToTheirEnd;
     size_t creations = 0;
     size_t sleepsBegun = 0;
     bool sleepsReleased = false;
@@ -49,6 +53,9 @@ struct State {
     std::map<std::u16string, std::u16string> shortcutTargets;
     BOOL shellResult = 1;
     HWND foregroundWindow = nullptr;
+    bool hasStandardStreams = true;
+    std::u16string standardOutput;
+    std::u16string standardError;
 };
 
 State& state() {
@@ -97,6 +104,7 @@ void reset() {
     s.boxAnswers.clear();
     s.openBoxes.clear();
     s.failingCreations.clear();
+    s.creationsRunToTheirEnd.clear();
     s.creations = 0;
     s.sleepsBegun = 0;
     s.sleepsReleased = false;
@@ -105,6 +113,9 @@ void reset() {
     s.shortcutTargets.clear();
     s.shellResult = 1;
     s.foregroundWindow = nullptr;
+    s.hasStandardStreams = true;
+    s.standardOutput.clear();
+    s.standardError.clear();
 }
 
 std::vector<Call> calls() {
@@ -164,6 +175,11 @@ void failCreateThread(size_t index, DWORD errorCode) {
     state().failingCreations[index] = errorCode;
 }
 
+void runCreatedThreadToItsEnd(size_t index) {
+    std::lock_guard lock(state().mutex);
+    state().creationsRunToTheirEnd.insert(index);
+}
+
 void releaseSleeps() {
     {
         std::lock_guard lock(state().mutex);
@@ -197,7 +213,39 @@ void setForegroundWindow(HWND window) {
     state().foregroundWindow = window;
 }
 
+void setHasStandardStreams(bool has) {
+    std::lock_guard lock(state().mutex);
+    state().hasStandardStreams = has;
+}
+
+std::u16string standardOutput() {
+    std::lock_guard lock(state().mutex);
+    return state().standardOutput;
+}
+
+std::u16string standardError() {
+    std::lock_guard lock(state().mutex);
+    return state().standardError;
+}
+
 }  // namespace fake
+
+bool hasStandardStreams() {
+    std::lock_guard lock(state().mutex);
+    return state().hasStandardStreams;
+}
+
+bool writeStandardOutput(std::u16string_view text) {
+    std::lock_guard lock(state().mutex);
+    state().standardOutput += text;
+    return true;
+}
+
+bool writeStandardError(std::u16string_view text) {
+    std::lock_guard lock(state().mutex);
+    state().standardError += text;
+    return true;
+}
 
 DWORD GetModuleFileNameW(HINSTANCE, WCHAR* buffer, DWORD size) {
     std::lock_guard lock(state().mutex);
@@ -210,7 +258,7 @@ DWORD GetModuleFileNameW(HINSTANCE, WCHAR* buffer, DWORD size) {
 HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE procedure, void* parameter, DWORD,
                     DWORD*) {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     record({.kind = fake::CallKind::createThread});
     const size_t index = s.creations++;
     if (const auto failing = s.failingCreations.find(index); failing != s.failingCreations.end()) {
@@ -226,6 +274,9 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE procedure, void* param
         }
         state().changed.notify_all();
     });
+    if (s.creationsRunToTheirEnd.contains(index)) {
+        s.changed.wait(lock, [&] { return created.ended; });
+    }
     return &created;
 }
 

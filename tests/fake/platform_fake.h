@@ -67,6 +67,9 @@ size_t openBoxCount();
 
 // Creation number `index` (counted from 0) fails with `errorCode`.
 void failCreateThread(size_t index, DWORD errorCode);
+// Creation number `index` returns only once its thread has ended, as if the
+// new thread ran at once and the creator resumed after it.
+void runCreatedThreadToItsEnd(size_t index);
 
 // Sleeps block until released; from now on every finite sleep returns, the
 // ones running and the ones to come. INFINITE sleeps never return.
@@ -78,5 +81,11 @@ void setFileAttributes(const std::u16string& path, DWORD attributes);
 void setShortcutTarget(const std::u16string& shortcut, const std::u16string& target);
 void setShellResult(BOOL result);
 void setForegroundWindow(HWND window);
+
+// Standard streams: true by default, as a console program has them.
+void setHasStandardStreams(bool has);
+// What was written to each stream, UTF-16 as handed over.
+std::u16string standardOutput();
+std::u16string standardError();
 
 }  // namespace platform::fake

@@ -2,18 +2,42 @@
 (a link to asklet with its parameter file beside it), a recorder for started
 programs, XDG handlers for folders and text files, and bounded waits."""
 
+import atexit
+import fcntl
+import functools
 import os
 import pathlib
+import pty
+import select
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 
 ASKLET = os.environ["ASKLET"]
 RECORDER = str(pathlib.Path(__file__).with_name("record-args"))
 JAPANESE_DEFAULT_TEXT = "よろしいですか？"
+SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
+
+
+@functools.cache
+def japanese_locale_folder():
+    """A folder for LOCPATH that holds ja_JP.UTF-8, made once per suite by
+    localedef from the system's locale sources, so that no installed locale
+    is needed; readable by every user."""
+    folder = tempfile.mkdtemp(prefix="asklet-locale-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    os.chmod(folder, 0o755)
+    made = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
+                           os.path.join(folder, "ja_JP.UTF-8")],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    if not os.path.exists(os.path.join(folder, "ja_JP.UTF-8", "LC_MESSAGES")):
+        raise RuntimeError("localedef made no ja_JP.UTF-8: " + made.stdout.decode())
+    return folder
 
 
 def wait_for(condition, timeout=10.0, interval=0.05):
@@ -66,15 +90,23 @@ class Case(unittest.TestCase):
         })
         return env
 
+    def use_locale(self, name):
+        """Runs the program under this locale: "ja_JP.UTF-8" (made for the
+        tests) or one that every system has, as C.UTF-8."""
+        self.env["LC_ALL"] = name
+        if name.startswith("ja_JP"):
+            self.env["LOCPATH"] = japanese_locale_folder()
+
     def write_parameters(self, *lines):
         (self.dir / f"{self.program_name}Param.txt").write_text(
             "".join(line + "\n" for line in lines), encoding="utf-8")
 
     def recorded(self, timeout=10.0):
-        """The arguments of the started program, or None if none started."""
+        """The arguments of the started program, or None if none started;
+        bytes that are not UTF-8 come as Python keeps them in file names."""
         if not wait_for(self.record.exists, timeout):
             return None
-        return self.record.read_bytes().decode().split("\0")[:-1]
+        return self.record.read_bytes().decode("utf-8", "surrogateescape").split("\0")[:-1]
 
     def assert_recorded(self, expected):
         self.assertEqual(self.recorded(), expected)
@@ -100,10 +132,16 @@ class Terminal:
     """A tmux pane that runs the program once, with the terminal's settings
     taken before and after, then stays open to be looked at."""
 
-    def __init__(self, case, *arguments, invoke=None, runner=()):
-        """`runner` words come before the program: a wrapper that runs it."""
+    def __init__(self, case, *arguments, invoke=None, runner=(), line=None, columns=120,
+                 rows=40):
+        """`runner` words come before the program: a wrapper that runs it.
+        `line`, a shell command line, runs in place of the program."""
         self.case = case
-        self.socket = str(case.dir / "tmux.sock")
+        # A case may run the program more than once: each run has a server
+        # of its own and none reads what an earlier one left.
+        self.socket = tempfile.mktemp(prefix="tmux-", suffix=".sock", dir=case.dir)
+        for left in ("exit-code", "mode-before", "mode-after"):
+            (case.dir / left).unlink(missing_ok=True)
         self.program = invoke or str(case.program)
         program = " ".join(shlex.quote(w) for w in (*runner, self.program))
         words = " ".join(shlex.quote(a) for a in arguments)
@@ -113,22 +151,25 @@ class Terminal:
             "trap : INT\n"  # the shell outlives a Ctrl-C that ends the program
             f"export PATH={shlex.quote(str(case.dir) + ':' + RECORDER_FOLDER)}:\"$PATH\"\n"
             "stty -g > mode-before\n"
-            f"{program} {words} 2> stderr\n"
+            f"{line or program + ' ' + words} 2> stderr\n"
             "echo $? > exit-code\n"
             "stty -g > mode-after\n"
-            "exec sleep 600\n")
-        self._tmux("new-session", "-d", "-x", "120", "-y", "40", "sh", str(script))
-        case.addCleanup(self._tmux, "kill-server")
+            "exec sleep 600\n", encoding="utf-8", errors="surrogateescape")
+        self._start(columns, rows, "sh", str(script))
 
-    def _tmux(self, *arguments):
+    def _start(self, columns, rows, *command):
+        self._tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), *command)
+        self.case.addCleanup(self._tmux, "kill-server", check=False)
+
+    def _tmux(self, *arguments, check=True):
         subprocess.run(["tmux", "-u", "-S", self.socket, "-f", "/dev/null", *arguments],
-                       env=self.case.env, check=True, timeout=10,
+                       env=self.case.env, check=check, timeout=10,
                        stdout=subprocess.PIPE)
 
     def program_pids(self):
         """The process ids of the running program; processes that end while
         they are looked at are left out."""
-        wanted = self.program.encode() + b"\0"
+        wanted = os.fsencode(self.program) + b"\0"
         pids = []
         for entry in pathlib.Path("/proc").iterdir():
             try:
@@ -149,12 +190,43 @@ class Terminal:
             env=self.case.env, timeout=10, stdout=subprocess.PIPE)
         return result.stdout.decode()
 
+    def screenshot(self, path):
+        """The pane's text drawn as the terminal shows it, light on dark."""
+        lines = self.screen().rstrip("\n").split("\n")
+        text = "\n".join(line.rstrip() for line in lines)
+        # ImageMagick reads a percent sign and a backslash in a label as escapes.
+        label = text.replace("\\", "\\\\").replace("%", "%%")
+        pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["convert", "-background", "#1e1e1e", "-fill", "#e0e0e0",
+                        "-font", "Noto-Sans-Mono-CJK-JP", "-pointsize", "16",
+                        "-bordercolor", "#1e1e1e", "-border", "8", "label:" + label,
+                        str(path)], check=True, timeout=20, stdout=subprocess.DEVNULL)
+
     def wait_for_text(self, *texts, timeout=10.0):
         shown = wait_for(lambda: all(t in self.screen() for t in texts), timeout)
         self.case.assertTrue(shown, f"not on screen: {texts}\n{self.screen()}")
 
     def press(self, *keys):
         self._tmux("send-keys", *keys)
+
+    def resize(self, columns, rows):
+        self._tmux("resize-window", "-x", str(columns), "-y", str(rows))
+
+    def cursor_shown(self):
+        return self._display("#{cursor_flag}") == "1"
+
+    def mode(self):
+        """The terminal's mode, read from outside."""
+        descriptor = os.open(self._display("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY)
+        try:
+            return termios.tcgetattr(descriptor)
+        finally:
+            os.close(descriptor)
+
+    def _display(self, format):
+        result = subprocess.run(["tmux", "-S", self.socket, "display", "-p", format],
+                                env=self.case.env, timeout=10, stdout=subprocess.PIPE)
+        return result.stdout.decode().strip()
 
     def exit_code(self):
         path = self.case.dir / "exit-code"
@@ -169,3 +241,82 @@ class Terminal:
         self.case.assertEqual(after.read_text(), (self.case.dir / "mode-before").read_text(),
                               "the terminal's mode was not restored")
         self.case.assert_no_sanitizer_report((self.case.dir / "stderr").read_text())
+
+
+class Shell(Terminal):
+    """An interactive shell with job control in a tmux pane, typed into as a
+    person would. It is dash, which leaves the terminal's mode as its jobs
+    leave it, where bash would mend it."""
+
+    def __init__(self, case, columns=120, rows=40):
+        self.case = case
+        self.socket = str(case.dir / "tmux.sock")
+        self.program = str(case.program)  # typed whole: other runs may be named alike
+        self.env = {**case.env, "PS1": "$ ", "ENV": "",
+                    "PATH": f"{case.dir}:{RECORDER_FOLDER}:{os.environ['PATH']}"}
+        case.env = self.env
+        self._start(columns, rows, "sh", "-c", f"cd {shlex.quote(str(case.dir))} && exec dash -i")
+        self.wait_for_text("$ ")
+
+    def type(self, line):
+        self._tmux("send-keys", "-l", line)
+        self._tmux("send-keys", "Enter")
+
+    def saved_mode(self, name):
+        """The mode as the shell sees it, kept in the file `name`."""
+        path = self.case.dir / name
+        self.type(f"stty -g > {name}")
+        self.case.assertTrue(wait_for(lambda: path.exists() and path.read_text()))
+        return path.read_text()
+
+    def wait_for_end(self, pid):
+        def ended():
+            try:
+                return pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z"
+            except OSError:
+                return True
+        self.case.assertTrue(wait_for(ended), "the program did not end\n" + self.screen())
+
+
+class Pty:
+    """A pseudo-terminal that outlives the runs on it: each run is a session
+    of its own with the terminal as its controlling terminal, and the
+    terminal's mode can be read after the run has ended."""
+
+    def __init__(self, case, columns=80, rows=24):
+        self.case = case
+        self.master, self.slave = pty.openpty()
+        case.addCleanup(os.close, self.master)
+        case.addCleanup(os.close, self.slave)
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.output = b""
+
+    def mode(self):
+        return termios.tcgetattr(self.slave)
+
+    def set_mode(self, mode):
+        termios.tcsetattr(self.slave, termios.TCSANOW, mode)
+
+    def run(self, *arguments, env=None, timeout=10.0, keys=b"", after=b"that button"):
+        """Runs the program to its end and gives its exit status; `keys` are
+        typed once `after` shows (the key help, just before the buttons)."""
+        process = subprocess.Popen(
+            [str(self.case.program), *arguments], stdin=self.slave, stdout=self.slave,
+            stderr=self.slave, env=env or {**self.case.env, "TERM": "xterm"},
+            start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        deadline = time.monotonic() + timeout
+        while process.poll() is None and time.monotonic() < deadline:
+            self._drain(0.01)
+            if keys and after in self.output:
+                os.write(self.master, keys)
+                keys = b""
+        if process.poll() is None:
+            process.kill()
+        self._drain(0)
+        return process.wait()
+
+    def _drain(self, wait):
+        while select.select([self.master], [], [], wait)[0]:
+            self.output += os.read(self.master, 65536)
+            wait = 0

@@ -30,12 +30,12 @@ class HostileParameterFileTest(e2e.Case):
     def parameter_file(self):
         return self.dir / "askParam.txt"
 
-    def assert_two_messages(self, terminal, shown_path, runner_exit_code=0):
+    def assert_two_messages(self, terminal, shown_path, exit_code=1):
         terminal.wait_for_text(read_failed(shown_path), "[ OK ]")
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(shown_path))
         terminal.press("Enter")
-        terminal.assert_ended_cleanly(runner_exit_code)
+        terminal.assert_ended_cleanly(exit_code)
         self.assert_nothing_started()
 
     def assert_prompt_starts(self, terminal, expected, *texts, timeout=10.0):
@@ -64,7 +64,7 @@ class HostileParameterFileTest(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(path).split(path)[1])
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assert_nothing_started()
 
     def test_file_without_read_permission_is_refused(self):
@@ -96,7 +96,8 @@ class HostileParameterFileTest(e2e.Case):
         peak_kib, seconds = usage.read_text().split()
         print(f"{size >> 20} MiB file: peak {int(peak_kib) >> 10} MiB, {seconds} s", flush=True)
         if not SANITIZED:
-            self.assertLess(int(peak_kib) * 1024, 6 * size, "peak memory")
+            # The text in UTF-16 and little more: no copy of the bytes, no tokens.
+            self.assertLess(int(peak_kib) * 1024, 2.5 * size, "peak memory")
             self.assertLess(float(seconds), 30, "run time")
 
     def test_nul_bytes_are_characters_like_any_other(self):
@@ -104,6 +105,15 @@ class HostileParameterFileTest(e2e.Case):
             b"-caption=Nul\0inside\n\0\0\n-text=after the NUL bytes\n"
             b"-command1=record-args|nul\n")
         self.assert_prompt_starts(e2e.Terminal(self), ["nul"], "after the NUL bytes")
+
+    def test_value_names_end_at_a_nul_byte(self):
+        self.parameter_file().write_bytes(
+            b"-buttonType=YESNO\0x\n-text=Nul after the name\n-command1=record-args|yes\n")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Nul after the name", "[ Yes ]", "  No  ")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+        self.assertEqual(self.recorded(), ["yes"])
 
     def test_invalid_utf8_becomes_replacement_characters(self):
         self.parameter_file().write_bytes(
@@ -165,7 +175,7 @@ class CommandsThatTryToBeMoreTest(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text("could not be started")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assertFalse(mark.exists(), "something else ran")
 
 
@@ -240,6 +250,7 @@ class SignalDuringThePromptTest(e2e.Case):
         self.assertIsNotNone(pid)
         os.kill(pid, sig)
         terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
+        self.assertTrue(terminal.cursor_shown())
         self.assert_nothing_started()
 
     def test_interrupt(self):
@@ -250,6 +261,15 @@ class SignalDuringThePromptTest(e2e.Case):
 
     def test_hang_up(self):
         self.assert_signal_ends_the_prompt(signal.SIGHUP)
+
+    def test_every_other_signal_that_ends_a_process(self):
+        for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
+                    signal.SIGPIPE, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
+                    signal.SIGXFSZ, signal.SIGABRT):
+            with self.subTest(signal=sig.name):
+                self.assert_signal_ends_the_prompt(sig)
+                self.doCleanups()
+                self.setUp()
 
 
 if __name__ == "__main__":

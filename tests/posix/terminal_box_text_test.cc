@@ -1,11 +1,13 @@
 // The layouts of the button sets, the keys of the terminal box and what it
 // shows of a text.
+#include "platform/posix/terminal_box_text.h"
+
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/posix/terminal_box_text.h"
 #include "platform/types.h"
 
 namespace {
@@ -69,10 +71,18 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
         std::string bytes;
         std::string keys;
     } cases[] = {
-        {"\r", "E"},         {"\n", "E"},          {"\t", ">"},
-        {"\x1b[C", ">"},     {"\x1bOC", ">"},      {"\x1b[D", "<"},
-        {"\x1b[Z", "<"},     {"\x1b[1;5C", ">"},   {"\x1b[A\x1b[B", ""},
-        {"Yn", "yn"},        {"\x1b[15~y", "y"},   {"\x1bx", "Xx"},
+        {"\r", "E"},
+        {"\n", "E"},
+        {"\t", ">"},
+        {"\x1b[C", ">"},
+        {"\x1bOC", ">"},
+        {"\x1b[D", "<"},
+        {"\x1b[Z", "<"},
+        {"\x1b[1;5C", ">"},
+        {"\x1b[A\x1b[B", ""},
+        {"Yn", "yn"},
+        {"\x1b[15~y", "y"},
+        {"\x1bx", "Xx"},
         {"\xe3\x81\x82 1", ""},  // other characters choose nothing
     };
     for (const auto& c : cases) {
@@ -122,14 +132,85 @@ TEST(VisibleTextTest, ControlCharactersAreShownNotSent) {
 
 TEST(RenderBoxTest, ShowsCaptionSignTextAndMarksTheFocusedButton) {
     const BoxContent box{u"Copy?\nNow", u"Backup\x1b", layoutOfStyle(MB_OKCANCEL | MB_ICONWARNING)};
-    const std::string shown = renderBox(box, 1);
+    const std::string shown = renderBox(box, 1, {}).bytes;
     EXPECT_NE(shown.find("Backup^["), std::string::npos);
     EXPECT_EQ(shown.find("Backup\x1b"), std::string::npos);
     EXPECT_NE(shown.find("(!) Copy?\n    Now\n"), std::string::npos);
     EXPECT_NE(shown.find("  OK  "), std::string::npos);
     EXPECT_NE(shown.find("[ Cancel ]"), std::string::npos);
     EXPECT_NE(shown.find("Esc: Cancel"), std::string::npos);
-    EXPECT_EQ(renderBox({u"", u"", layoutOfStyle(MB_YESNO)}, 0).find("Esc"), std::string::npos);
+    EXPECT_EQ(renderBox({u"", u"", layoutOfStyle(MB_YESNO)}, 0, {}).bytes.find("Esc"),
+              std::string::npos);
+}
+
+// The rows of a drawing as the terminal shows them, and whether each fits.
+std::vector<std::string> rowsOf(const Drawing& drawing) {
+    std::vector<std::string> rows{""};
+    for (const char c : drawing.bytes) {
+        if (c == '\n') {
+            rows.emplace_back();
+        } else {
+            rows.back() += c;
+        }
+    }
+    return rows;
+}
+
+TEST(RenderBoxTest, WrapsToTheTerminalsWidthAndCountsItsRows) {
+    setlocale(LC_CTYPE, "C.UTF-8");
+    const BoxContent box{
+        u"word word word word\tx\nabcdefghijklmnopqrstuvw\nよろしいですか？よろしいですか？",
+        u"A caption too long", layoutOfStyle(MB_YESNOCANCEL | MB_ICONQUESTION)};
+    const TerminalShape plain{20, 0, false};
+    const Drawing drawing = renderBox(box, 0, plain);
+    const std::vector<std::string> rows = rowsOf(drawing);
+    EXPECT_EQ(rows.size(), drawing.rows);
+    const std::vector<std::string> expected = {
+        "A caption too long",
+        "(?) word word word ",   // after the last blank that fits
+        "    word    x",         // a tab: blanks to the next multiple of 8
+        "    abcdefghijklmnop",  // a word longer than the row
+        "    qrstuvw",
+        "    よろしいですか？",  // two columns each
+        "    よろしいですか？", "",
+        "Enter: choose",        "Tab, arrows: move",
+        "Y/N/C: that button",   "Esc: Cancel",
+        "[ Yes ]    No  ",      "  Cancel  ",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(renderButtons(box.layout, 0, plain).rows, 2u);
+}
+
+TEST(RenderBoxTest, ATallTextShowsWhatFitsSaysWhatIsCutAndKeepsTheButtons) {
+    std::u16string text;
+    for (int i = 1; i <= 40; ++i) text += u"line\n";  // 41 rows, the last one empty
+    const BoxContent box{text, u"Tall", layoutOfStyle(MB_OKCANCEL)};
+    const struct {
+        size_t rows;
+        std::string firstRow, cut;
+    } cases[] = {
+        {50, "Tall", ""},                 // all of it fits
+        {12, "Tall", "[34 more lines]"},  // caption, 7 of 41 rows, cut, blank, help, buttons
+        {4, "Tall", "[40 more lines]"},   // no help
+        {3, "line", "[40 more lines]"},   // neither caption nor help
+        {2, "[41 more lines]", "[41 more lines]"},
+    };
+    for (const auto& c : cases) {
+        const Drawing drawing = renderBox(box, 0, {80, c.rows, true});
+        const std::vector<std::string> rows = rowsOf(drawing);
+        EXPECT_EQ(rows.size(), drawing.rows) << c.rows;
+        EXPECT_LE(drawing.rows, c.rows) << c.rows;
+        EXPECT_NE(rows.front().find(c.firstRow), std::string::npos) << c.rows;
+        EXPECT_NE(rows.back().find("[ OK ]"), std::string::npos) << c.rows;
+        const std::string cut = c.cut.empty() ? "more line" : c.cut;
+        EXPECT_EQ(drawing.bytes.find(cut) != std::string::npos, !c.cut.empty()) << c.rows;
+    }
+}
+
+TEST(RenderBoxTest, APlainTerminalGetsNoSequences) {
+    const BoxContent box{u"Text", u"Caption", layoutOfStyle(MB_OKCANCEL)};
+    EXPECT_EQ(renderBox(box, 1, {0, 0, false}).bytes.find('\x1b'), std::string::npos);
+    EXPECT_NE(renderBox(box, 1, {0, 0, true}).bytes.find("\x1b[7m[ Cancel ]"), std::string::npos);
 }
 
 }  // namespace

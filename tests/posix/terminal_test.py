@@ -1,11 +1,19 @@
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 
+import os
 import pathlib
+import re
+import shutil
+import signal
 import subprocess
+import termios
+import time
 import unittest
 
 import e2e
+
+SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 
 class TerminalPromptTest(e2e.Case):
     def test_prompt_shows_caption_text_buttons_and_enter_starts_command1(self):
@@ -64,6 +72,11 @@ class TerminalPromptTest(e2e.Case):
         self.assertEqual(len(pids), 1)
         maps = pathlib.Path(f"/proc/{pids[0]}/maps").read_text()
         self.assertFalse("libgtk" in maps, "a terminal run loaded GTK")
+        if not os.environ.get("ASKLET_SANITIZER"):
+            status = pathlib.Path(f"/proc/{pids[0]}/status").read_text()
+            peak_kib = int(re.search(r"VmHWM:\s+(\d+) kB", status)[1])
+            print(f"terminal run: peak {peak_kib} KiB", flush=True)
+            self.assertLessEqual(peak_kib, 4096, "peak memory of a terminal run")
         terminal.press("Escape")
         terminal.assert_ended_cleanly()
 
@@ -83,6 +96,18 @@ class TerminalPromptTest(e2e.Case):
         terminal.assert_ended_cleanly(expected_exit_code=130)
         self.assert_nothing_started()
 
+    def test_program_without_a_dot_in_a_dotted_folder_reads_the_file_named_after_it(self):
+        folder = self.dir / "tools.d"
+        folder.mkdir()
+        self.program = folder / "run"
+        self.program.symlink_to(e2e.ASKLET)
+        (folder / "runParam.txt").write_text("-text=Beside run in tools.d\n")
+        (self.dir / "toolsParam.txt").write_text("-text=Cut at the folder's dot\n")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Beside run in tools.d", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+
     def test_missing_parameter_file_shows_two_messages_then_nothing_starts(self):
         path = f"{self.dir}/askParam.txt"
         read_failed = f"パラメータファイル({path})からのデータ読み込みに失敗しました"
@@ -94,18 +119,170 @@ class TerminalPromptTest(e2e.Case):
         terminal.wait_for_text(parse_failed)
         self.assertEqual(terminal.screen().count("\nask\n"), 2)
         terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assert_nothing_started()
+
+
+class TerminalModeTest(e2e.Case):
+    """However a run ends, the terminal is left in the mode it was found in."""
+
+    def test_a_timeout_before_the_prompt_is_drawn_leaves_the_mode_as_found(self):
+        # The run ends while the prompt thread is entering the box mode.
+        runs = int(os.environ.get("ASKLET_PTY_RUNS", 20 if SANITIZED else 1000))
+        self.write_parameters("-timeout=0")
+        terminal = e2e.Pty(self)
+        found = terminal.mode()
+        changed = 0
+        for _ in range(runs):
+            self.assertEqual(terminal.run(), 0)
+            if terminal.mode() != found:
+                changed += 1
+                terminal.set_mode(found)
+        print(f"{changed} of {runs} runs changed the terminal", flush=True)
+        self.assertEqual(changed, 0)
+
+
+    def test_two_prompts_on_one_terminal_leave_it_as_before_the_first(self):
+        # The second finds the terminal in the first one's mode; either may end first.
+        for first_ms, second_ms in ((2500, 500), (1500, 2000)):
+            with self.subTest(first_ms=first_ms, second_ms=second_ms):
+                self.write_parameters("-buttonType=OKCANCEL")
+                terminal = e2e.Terminal(
+                    self, line=f"./ask -timeout={first_ms} | "
+                               f"{{ sleep 1; ./ask -timeout={second_ms}; }}")
+                terminal.assert_ended_cleanly()
+                self.doCleanups()
+                self.setUp()
+
+
+class JobControlTest(e2e.Case):
+    """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
+
+    def stopped_prompt(self, by_ctrl_z=True):
+        """A prompt stopped by Ctrl-Z, or from elsewhere by SIGSTOP, which
+        gives it no chance to restore the terminal first."""
+        self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
+                              self.command1_recording("ok"))
+        shell = e2e.Shell(self)
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program)
+        shell.wait_for_text("[ OK ]")
+        pid = shell.program_pid()
+        if not by_ctrl_z:
+            os.kill(pid, signal.SIGSTOP)
+            shell.wait_for_text("Stopped")
+            return shell, pid, found
+        shell.press("C-z")
+        shell.wait_for_text("Stopped")
+        self.assertEqual(shell.saved_mode("mode-stopped"), found)
+        self.assertTrue(shell.cursor_shown())
+        return shell, pid, found
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
+        shell, pid, found = self.stopped_prompt()
+        shell.type("fg")
+        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2))
+        self.assertFalse(shell.mode()[3] & (termios.ICANON | termios.ECHO), "not in box mode")
+        self.assertFalse(shell.cursor_shown())
+        shell.press("Tab")
+        shell.wait_for_text("[ Cancel ]")
+        shell.press("Tab", "Enter")
+        shell.wait_for_end(pid)
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
+    def test_a_stopped_or_background_prompt_ends_on_a_signal(self):
+        for sig, how in ((signal.SIGTERM, "stopped"), (signal.SIGHUP, "stopped"),
+                         (signal.SIGINT, "stopped"), (signal.SIGTERM, "background"),
+                         (signal.SIGHUP, "background"), (signal.SIGINT, "background"),
+                         (signal.SIGTERM, "stopped by SIGSTOP"),
+                         (signal.SIGHUP, "stopped by SIGSTOP")):
+            with self.subTest(signal=sig.name, how=how):
+                shell, pid, found = self.stopped_prompt(by_ctrl_z=how != "stopped by SIGSTOP")
+                if how == "background":
+                    shell.type("bg")
+                    time.sleep(0.3)
+                    os.kill(pid, sig)
+                else:
+                    # As the shell's kill and a hang-up do to a stopped process.
+                    os.kill(pid, sig)
+                    os.kill(pid, signal.SIGCONT)
+                shell.wait_for_end(pid)
+                self.assertEqual(shell.saved_mode("mode-after"), found)
+                self.assert_nothing_started()
+                self.doCleanups()
+                self.setUp()
+
+    def test_a_prompt_started_in_the_background_waits_for_the_foreground(self):
+        self.write_parameters("-timeout=4294967295", self.command1_recording("ok"))
+        shell = e2e.Shell(self)
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program + " &")
+        # The shell tells of a stopped background job when asked.
+        stopped = e2e.wait_for(lambda: shell.type("jobs") or "Stopped (tty" in shell.screen(),
+                               interval=0.5)
+        self.assertTrue(stopped, shell.screen())
+        self.assertEqual(shell.saved_mode("mode-stopped"), found)
+        shell.type("fg")
+        shell.wait_for_text("[ OK ]")
+        shell.press("Enter")
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
+
+class TerminalShapeTest(e2e.Case):
+    """The prompt fits the terminal, whatever its size and kind."""
+
+    def test_a_narrow_or_resized_terminal_shows_the_prompt_once(self):
+        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow",
+                              "-text=" + "word " * 30, "-command2=record-args|no")
+        terminal = e2e.Terminal(self, columns=20, rows=30)
+        terminal.wait_for_text("[ Yes ]")
+        for key, focused in (("Right", "[ No ]"), ("Right", "[ Cancel ]"), ("Right", "[ Yes ]")):
+            terminal.press(key)
+            terminal.wait_for_text(focused)
+            self.assertEqual(terminal.screen().count("Yes"), 1, terminal.screen())
+        for columns, focused in ((60, "[ No ]"), (24, "[ Cancel ]"), (80, "[ Yes ]")):
+            terminal.resize(columns, 30)
+            time.sleep(0.3)  # the resize reaches the program as SIGWINCH
+            terminal.press("Right")
+            terminal.wait_for_text(focused)
+            screen = terminal.screen()
+            self.assertEqual(screen.count("Yes"), 1, screen)
+            self.assertEqual(screen.count("Narrow"), 1, screen)
+        terminal.press("n")
+        self.assert_recorded(["no"])
         terminal.assert_ended_cleanly()
-        self.assert_nothing_started()
 
+    def test_a_text_taller_than_the_terminal_shows_what_fits_and_the_buttons(self):
+        lines = [f"line {n}" for n in range(1, 41)]
+        self.write_parameters("-caption=Tall", "-text=" + "\\n".join(lines),
+                              "-buttonType=OKCANCEL", "-command1=record-args|ok")
+        terminal = e2e.Terminal(self, rows=12)
+        # Caption, seven lines of text, what is cut, a blank line, help, buttons.
+        terminal.wait_for_text("Tall", "line 7\n", "[33 more lines]", "[ OK ]")
+        self.assertNotIn("line 8", terminal.screen())
+        terminal.press("Tab")
+        terminal.wait_for_text("[ Cancel ]")
+        self.assertEqual(terminal.screen().count("Tall"), 1)
+        terminal.press("o")
+        self.assert_recorded(["ok"])
+        terminal.assert_ended_cleanly()
 
-class WithoutTerminalTest(e2e.Case):
-    def test_no_prompt_can_be_shown_and_nothing_starts(self):
-        self.write_parameters("-timeout=60000", self.command1_recording("ok"))
-        run = subprocess.run([str(self.program)], env=self.env, stdin=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, start_new_session=True, timeout=10)
-        self.assertEqual(run.returncode, 0)
-        self.assert_no_sanitizer_report(run.stderr.decode())
-        self.assert_nothing_started()
+    def test_a_dumb_terminal_gets_plain_text_and_the_same_keys(self):
+        for term in ("dumb", None):
+            with self.subTest(term=term):
+                self.write_parameters("-buttonType=YESNO", f"-command2={e2e.RECORDER}|no")
+                env = {k: v for k, v in self.env.items() if k != "TERM"}
+                if term:
+                    env["TERM"] = term
+                terminal = e2e.Pty(self)
+                self.assertEqual(terminal.run(env=env, keys=b"\t\r"), 0)
+                self.assertIn(b"[ No ]", terminal.output)
+                self.assertNotIn(b"\x1b", terminal.output)
+                self.assert_recorded(["no"])
+                self.doCleanups()
+                self.setUp()
 
 
 class BundledExampleTest(e2e.Case):
@@ -151,15 +328,187 @@ class TerminalLaunchTest(e2e.Case):
         terminal.wait_for_text("\nno-such-program\n", f"“{missing}” could not be started.",
                                "No such file or directory", "[ OK ]")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+
+    def test_a_prompt_that_timed_out_is_withdrawn_before_the_failure_shows(self):
+        missing = f"{self.dir}/no-such-program"
+        self.write_parameters(f"-command1={missing}", "-timeout=500", "-text=Pick one",
+                              "-buttonType=OKCANCEL")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Pick one", "[ OK ]")
+        terminal.wait_for_text("could not be started")
+        self.assertNotIn("Pick one", terminal.screen())
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assertNotIn("Pick one", terminal.screen())
+
+    def test_a_prompt_that_comes_after_the_timeout_is_never_drawn(self):
+        # At -timeout=0 the failure may come before the prompt thread draws.
+        self.write_parameters(f"-command1={self.dir}/no-such-program", "-timeout=0",
+                              "-buttonType=YESNO")
+        terminal = e2e.Pty(self)
+        for run in range(30):
+            terminal.output = b""
+            self.assertEqual(terminal.run(keys=b"\r", after=b"could not be started", timeout=5),
+                             1, f"run {run}: the answer went elsewhere")
+            failure = terminal.output.index(b"could not be started")
+            self.assertNotIn(b"Yes", terminal.output[failure:], f"run {run}")
 
     def test_unbalanced_quote_in_parameters_is_refused(self):
         self.write_parameters("-command1=record-args|'open", "-timeout=500")
         terminal = e2e.Terminal(self)
         terminal.wait_for_text("“record-args” could not be started.", "[ OK ]")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assert_nothing_started()
+
+
+class LanguageTest(e2e.Case):
+    """The platform's own words follow the user's locale; the run's own texts
+    (the default prompt text, the parameter-file messages) never change."""
+
+    WORDS = {
+        "ja_JP.UTF-8": ("[ はい(Y) ]", "  いいえ(N)  ", "  キャンセル(C)  ",
+                        "Enter: 選択   Tab・矢印: 移動   Y/N/C: そのボタン   Esc: キャンセル(C)"),
+        "C.UTF-8": ("[ Yes ]", "  No  ", "  Cancel  ",
+                    "Enter: choose   Tab, arrows: move   Y/N/C: that button   Esc: Cancel"),
+    }
+
+    def test_labels_help_and_keys_follow_the_locale(self):
+        for locale, words in self.WORDS.items():
+            for key, expected in (("y", ["yes"]), ("N", ["no"]), ("c", None)):
+                with self.subTest(locale=locale, key=key):
+                    self.record.unlink(missing_ok=True)
+                    self.use_locale(locale)
+                    self.write_parameters("-caption=確認", "-buttonType=YESNOCANCEL",
+                                          "-command1=record-args|yes", "-command2=record-args|no")
+                    terminal = e2e.Terminal(self)
+                    terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, *words)
+                    if locale.startswith("ja") and key == "y":
+                        terminal.screenshot(e2e.SCREENSHOTS / "terminal-prompt-ja.png")
+                    terminal.press(key)
+                    terminal.assert_ended_cleanly()
+                    self.assertEqual(self.recorded(timeout=1 if expected is None else 10),
+                                     expected)
+
+    def test_a_command_that_cannot_start_is_told_in_japanese(self):
+        self.use_locale("ja_JP.UTF-8")
+        # The prompt first; its timeout then opens the failure box above it.
+        self.write_parameters("-command1=no-such-program", "-timeout=500")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("\nno-such-program\n", "(x) 「no-such-program」を開始できませんでした。",
+                               "この名前のプログラムは PATH になく、そのようなファイルもありません。",
+                               "O: そのボタン   Esc: OK(O)", "[ OK(O) ]")
+        terminal.screenshot(e2e.SCREENSHOTS / "terminal-refused-command-ja.png")
+        terminal.press("o")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+
+    def test_help_check_and_the_line_without_a_box_follow_the_locale(self):
+        self.write_parameters("-icon=bogus")
+        for locale, help_words, check_words, unshown in (
+                ("ja_JP.UTF-8", ("使い方: ask [-option=value]...", "終了ステータス:"),
+                 ("設定:", "-icon=bogus はアイコンではないため QUESTION として読みます"),
+                 "ask: メッセージボックスを表示できません: ディスプレイがありません"),
+                ("C.UTF-8", ("Usage: ask [-option=value]...", "Exit status:"),
+                 ("Settings:", "-icon=bogus is no icon and is read as QUESTION"),
+                 "ask: no message box can be shown: no display")):
+            with self.subTest(locale):
+                self.use_locale(locale)
+
+                def run(*arguments):
+                    # No terminal: a box that cannot be shown goes to stderr.
+                    return subprocess.run([str(self.program), *arguments], env=self.env,
+                                          capture_output=True, text=True, timeout=20,
+                                          start_new_session=True)
+
+                shown = run("--help").stdout
+                for words in help_words:
+                    self.assertIn(words, shown)
+                self.assertIn(e2e.JAPANESE_DEFAULT_TEXT, shown)
+                shown = run("--check").stdout
+                for words in check_words:
+                    self.assertIn(words, shown)
+                self.assertIn(unshown, run("-timeout=60000").stderr)
+
+    def test_the_installed_program_finds_its_catalogue(self):
+        prefix = self.dir / "prefix"
+        subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "--install",
+                        os.environ["ASKLET_BUILD_DIR"], "--prefix", str(prefix)],
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        self.assertTrue((prefix / "share/locale/ja/LC_MESSAGES/asklet.mo").is_file())
+        (prefix / "bin/askletParam.txt").write_text("-timeout=60000\n")
+        self.use_locale("ja_JP.UTF-8")
+        terminal = e2e.Terminal(self, invoke=str(prefix / "bin/asklet"))
+        terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "Esc: OK(O)", "[ OK(O) ]")
+        terminal.press("o")
+        terminal.assert_ended_cleanly()
+
+    def test_the_parameter_file_messages_stay_as_they_are(self):
+        self.use_locale("ja_JP.UTF-8")
+        path = f"{self.dir}/askParam.txt"
+        terminal = e2e.Terminal(self, "-timeout=0")
+        terminal.wait_for_text(f"パラメータファイル({path})からのデータ読み込みに失敗しました",
+                               "[ OK(O) ]")
+        terminal.press("o")
+        terminal.wait_for_text(f"パラメータファイル({path})の解析に失敗しました")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+
+
+class PathsThatAreNotUtf8Test(e2e.Case):
+    """A Linux file name is bytes: a folder named caf\xE9 (Latin-1) is
+    opened, examined and executed under its own bytes, and shown as caf\uFFFD."""
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.dir / "caf\udce9"
+        self.folder.mkdir()
+
+    def run_command(self, command):
+        self.write_parameters("-timeout=0")
+        terminal = e2e.Terminal(self, "-command1=" + command)
+        terminal.assert_ended_cleanly()
+
+    def test_program_in_the_folder_reads_its_parameter_file_there(self):
+        self.program = self.folder / "ask"
+        self.program.symlink_to(e2e.ASKLET)
+        (self.folder / "askParam.txt").write_bytes(
+            b"-text=Found beside the program\n-command1=record-args|latin1\n")
+        terminal = e2e.Terminal(self, "-caption=" + self.folder.name)
+        terminal.wait_for_text("caf\ufffd", "Found beside the program", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+        self.assert_recorded(["latin1"])
+
+    def test_search_path_through_the_folder_finds_the_program_and_its_command(self):
+        (self.folder / "ask-here").symlink_to(e2e.ASKLET)
+        shutil.copy(e2e.RECORDER, self.folder / "rec-here")
+        (self.folder / "ask-hereParam.txt").write_text("-timeout=0\n-command1=rec-here|on-path\n")
+        self.env["PATH"] = f"{self.folder}:{self.env['PATH']}"
+        e2e.Terminal(self, invoke="ask-here").assert_ended_cleanly()
+        self.assert_recorded(["on-path"])
+
+    def test_program_under_the_folder_starts_with_its_arguments(self):
+        program = self.folder / "rec"
+        shutil.copy(e2e.RECORDER, program)
+        self.run_command(f"{program}|x {self.folder}")
+        self.assert_recorded(["x", str(self.folder)])
+
+    def test_folder_opens_in_the_folder_handler(self):
+        self.run_command(str(self.folder))
+        self.assert_recorded(["folder", str(self.folder)])
+
+    def test_document_in_the_folder_opens_in_its_default_application(self):
+        document = self.folder / "notes.txt"
+        document.write_text("some notes\n")
+        self.run_command(str(document))
+        self.assert_recorded(["text", str(document)])
+
+    def test_shortcut_in_the_folder_starts_its_target(self):
+        target = f'"{e2e.RECORDER}" -x'
+        (self.folder / "tool.lnk").write_text(f"{len(target)}#{target}\n")
+        self.run_command(f"{self.folder}/tool.lnk")
+        self.assert_recorded(["-x"])
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@ and the three programs in ASKLET_EXE, ROBOT_EXE and RECORDER_EXE.
 """
 import json
 import os
+import re
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -35,10 +37,18 @@ class Desktop:
             self.state = json.load(source)
         self.env = wine_environment(self.state["prefix"], self.state["display"])
 
-    def wine(self, *arguments, cwd=None):
+    def wine(self, *arguments, cwd=None, memory_limit=None):
+        """Starts a Windows program; with `memory_limit`, it and the programs
+        that it starts have that many bytes of memory at most. (Wine reserves
+        its address space at start and commits memory within it, so only the
+        limit on writable data counts what a program allocates.)"""
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_DATA, (memory_limit, memory_limit))
+
         return subprocess.Popen(["wine", *arguments], env=self.env, cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.DEVNULL,
+                                preexec_fn=limit_memory if memory_limit else None)
 
     def robot(self, *arguments):
         """The robot's exit code and its one line of output, parsed."""
@@ -80,17 +90,17 @@ class WineTestCase(unittest.TestCase):
         with open(stem + "Param.txt", "wb") as out:
             out.write("".join(line + line_end for line in lines).encode(encoding))
 
-    def start(self, options):
+    def start(self, options, memory_limit=None):
         """Starts the program with `options` as its command line after its
         quoted path, as a shortcut does; finish() waits for its end."""
         command_line = f'"{windows_path(self.program)}" {options}'
         self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
-                                      command_line, cwd=self.folder)
+                                      command_line, cwd=self.folder, memory_limit=memory_limit)
 
-    def finish(self):
+    def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
         self.assertEqual(b"", output.strip(), "asklet.exe did not end")
-        self.assertEqual(0, self.asklet.returncode, "exit code")
+        self.assertEqual(exit_code, self.asklet.returncode, "exit code")
 
     def box(self):
         code, box = self.desktop.robot("box", str(ROBOT_WAIT_MS))
@@ -109,6 +119,11 @@ class WineTestCase(unittest.TestCase):
         self.press(answer)
         self.finish()
         return box
+
+    def close_boxes(self):
+        """Answers what a failed test left open, so that the next finds none."""
+        for _ in range(3):
+            self.desktop.robot("press", "OK", "500")
 
     def assert_no_box(self):
         code, _ = self.desktop.robot("gone", str(ROBOT_WAIT_MS))
@@ -144,10 +159,45 @@ class ParameterFile(WineTestCase):
         for message in (READ_FAILED, PARSE_FAILED):
             box = self.box()
             self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
-                              "buttons": ["OK"], "default": "OK", "focus": "OK"}, box)
+                              "buttons": ["OK"], "default": "OK", "focus": "OK", "fits": True},
+                             box)
             self.press("OK")
-        self.finish()
+        self.finish(exit_code=1)
         self.assert_no_box()
+        self.assert_nothing_started()
+
+    def test_error_box_leaves_a_window_of_another_program_enabled(self):
+        neighbour = self.desktop.wine(os.environ["ROBOT_EXE"], "neighbour", str(ROBOT_WAIT_MS))
+        try:
+            self.assertEqual({"foreground": True}, json.loads(neighbour.stdout.readline()))
+            self.start("-timeout=0")
+            seen = neighbour.stdout.readline()
+            for _ in (READ_FAILED, PARSE_FAILED):
+                self.press("OK")
+            self.finish(exit_code=1)
+            self.assertEqual({"owned": False, "enabled": True}, json.loads(seen))
+        finally:
+            neighbour.communicate(timeout=ROBOT_WAIT_MS / 1000)
+
+    def test_huge_file_takes_twice_its_size_and_one_too_large_is_unreadable(self):
+        # The file's text (two bytes for each of its characters) fits in the
+        # limit, and no more copies of it; a text that cannot fit is no crash.
+        limit = 800 * 2**20
+        self.write_parameters("-caption=huge", "-text=read")
+        parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
+        os.truncate(parameter_file, 300 * 2**20)  # the rest is one line of NULs
+        self.start("-timeout=-1", memory_limit=limit)
+        box = self.box()
+        self.assertEqual(("huge", "read"), (box["caption"], box["text"]))
+        self.press("OK")
+        self.finish()
+
+        os.truncate(parameter_file, 1200 * 2**20)
+        self.start(f"-timeout=0 -command1={windows_path(self.recorder)}", memory_limit=limit)
+        for message in (READ_FAILED, PARSE_FAILED):
+            self.assertEqual(message.format(windows_path(parameter_file)), self.box()["text"])
+            self.press("OK")
+        self.finish(exit_code=1)
         self.assert_nothing_started()
 
     def test_japanese_values_in_each_encoding(self):
@@ -201,6 +251,28 @@ class Prompt(WineTestCase):
                                  (box["buttons"], box["default"], box["focus"]))
 
 
+    def test_long_texts_are_cut_so_that_the_box_stays_on_screen(self):
+        """A box grows with its text until its buttons leave the screen."""
+        cases = [("lines", r"\n".join(f"line {n}" for n in range(100)), "Asklet"),
+                 ("words", "word " * 60000, "長い題名" * 1000),
+                 ("Japanese", "あ" * 300000, "Asklet"),
+                 ("one word", "x" * 1000000, "Asklet")]
+        recorder = windows_path(self.recorder)
+        for name, text, caption in cases:
+            with self.subTest(name):
+                self.write_parameters(f"-text={text}", f"-caption={caption}",
+                                      f"-command1={recorder}|{name}")
+                box = self.prompt("-timeout=-1", "OK")
+                self.assertTrue(box["fits"], "the box or a button is off the work area")
+                shown = text.replace(r"\n", "\n")
+                self.assertTrue(box["text"].endswith("…"))
+                self.assertTrue(shown.startswith(box["text"][:-1]))
+                if len(caption) > 10:
+                    self.assertTrue(box["caption"].endswith("…"))
+                    self.assertTrue(caption.startswith(box["caption"][:-1]))
+                self.assertEqual(name, self.take_record()["arguments"])
+
+
 class Answers(WineTestCase):
     def test_each_answer_starts_its_command(self):
         recorder = windows_path(self.recorder)
@@ -216,7 +288,8 @@ class Answers(WineTestCase):
                     self.assert_nothing_started()
                 else:
                     # Shown as usual (SW_SHOWNORMAL), not hidden.
-                    self.assertEqual({"arguments": arguments, "show": 1}, self.take_record())
+                    record = self.take_record()
+                    self.assertEqual((arguments, 1), (record["arguments"], record["show"]))
 
 
 class Timeout(WineTestCase):
@@ -229,6 +302,25 @@ class Timeout(WineTestCase):
         self.assertEqual("by default", self.take_record()["arguments"])
         self.finish()
         self.assertGreaterEqual(time.monotonic() - began, 3.0)
+        self.assert_no_box()
+
+    def test_prompt_is_closed_before_a_failed_start_is_reported(self):
+        missing = windows_path(os.path.join(self.folder, "missing.exe"))
+        self.write_parameters(f"-command1={missing}", "-timeout=1000")
+        self.start("")
+        self.addCleanup(self.close_boxes)
+        self.assertEqual("Asklet", self.box()["caption"])
+        # The shell's own box about the missing file, once the timeout has run.
+        deadline = time.monotonic() + ROBOT_WAIT_MS / 1000
+        captions = ["Asklet"]
+        while captions in (["Asklet"], []) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            _, seen = self.desktop.robot("boxes")
+            captions = seen["captions"]
+        self.assertNotIn("Asklet", captions, "the dead prompt is still open")
+        self.assertEqual(1, len(captions), "no box from the shell")
+        self.press("OK")
+        self.finish(exit_code=1)
         self.assert_no_box()
 
 
@@ -245,24 +337,156 @@ class Launch(WineTestCase):
                 self.assertEqual(0, code, "no Explorer window for the folder")
                 self.assertEqual({"caption": "写真 2024", "class": "ExplorerWClass"}, window)
 
+    def test_document_opens_in_the_program_registered_for_its_type(self):
+        document = windows_path(os.path.join(self.folder, "メモ.asklet-document"))
+        open(os.path.join(self.folder, "メモ.asklet-document"), "w").close()
+        classes = "HKEY_LOCAL_MACHINE\\Software\\Classes\\"
+        for key, value in ((".asklet-document", "AskletTest.Document"),
+                           ("AskletTest.Document\\shell\\open\\command",
+                            f'"{windows_path(self.recorder)}" "%1"')):
+            registered = self.desktop.wine("reg", "add", classes + key, "/ve", "/d", value, "/f")
+            registered.communicate(timeout=RUN_WAIT)
+            self.assertEqual(0, registered.returncode, "could not register the document type")
+        self.write_parameters(f"-command1={document}")
+        self.start("-timeout=0")
+        self.finish()
+        self.assertEqual(f'"{document}"', self.take_record()["arguments"])
+
+    def test_shell_is_asked_to_finish_the_hand_over_before_the_program_ends(self):
+        # Wine's shell hands over before it returns whatever the mask says, so
+        # its trace of each request is where the mask shows.
+        self.write_parameters(f"-command1={windows_path(self.recorder)}|traced")
+        trace = os.path.join(self.folder, "exec.trace")
+        with open(trace, "wb") as out:
+            run = subprocess.run(["wine", self.program, "-timeout=0"],
+                                 env=dict(self.desktop.env, WINEDEBUG="trace+exec"),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=out, timeout=RUN_WAIT)
+        self.assertEqual(0, run.returncode)
+        self.assertEqual("traced", self.take_record()["arguments"])
+        with open(trace, encoding="utf-8", errors="replace") as source:
+            masks = re.findall(r"SHELL_execute mask=0x([0-9a-f]+)", source.read())
+        self.assertEqual(1, len(masks), "one request to the shell")
+        see_mask_noasync = 0x100
+        self.assertTrue(int(masks[0], 16) & see_mask_noasync, f"mask 0x{masks[0]}")
+
     def test_text_shortcut_starts_its_target_with_parameters(self):
         target = f'"{windows_path(self.recorder)}"   -t "a b"'
-        shortcut = os.path.join(self.folder, "記録.lnk")
-        with open(shortcut, "w", encoding="utf-8") as out:
-            out.write(f"{len(target)}#{target}\r\n")
-        self.write_parameters(f"-command1={windows_path(shortcut)}")
-        self.start("-timeout=0")
-        self.finish()
-        self.assertEqual('-t "a b"', self.take_record()["arguments"])
+        # Windows' file names ignore letter case, and so does the ending.
+        for name in ("記録.lnk", "A.LNK", "b.Lnk"):
+            with self.subTest(name=name):
+                shortcut = os.path.join(self.folder, name)
+                with open(shortcut, "w", encoding="utf-8") as out:
+                    out.write(f"{len(target)}#{target}\r\n")
+                self.write_parameters(f"-command1={windows_path(shortcut)}")
+                self.start("-timeout=0")
+                self.finish()
+                self.assertEqual('-t "a b"', self.take_record()["arguments"])
 
-    def test_shell_link_starts_its_target_with_parameters(self):
-        shortcut = windows_path(os.path.join(self.folder, "記録.lnk"))
-        code, _ = self.desktop.robot("link", shortcut, windows_path(self.recorder), '-l "c d"')
+    def link(self, name, target, arguments="", *folder_and_show):
+        """Saves a shell link in the test's folder and gives its Windows path."""
+        shortcut = windows_path(os.path.join(self.folder, name))
+        code, _ = self.desktop.robot("link", shortcut, target, arguments, *folder_and_show)
         self.assertEqual(0, code, "could not save the shell link")
-        self.write_parameters(f"-command1={shortcut}")
+        return shortcut
+
+    def test_shell_link_starts_with_all_it_holds(self):
+        folder = os.path.join(self.folder, "作業")
+        os.mkdir(folder)
+        recorder = windows_path(self.recorder)
+        # Wine keeps no show command of a link (it loads a saved 7 as 1).
+        cases = [(self.link("記録.lnk", recorder, '-l "c d"'), '-l "c d"', self.folder),
+                 (self.link("B.LNK", recorder, "-m", windows_path(folder), "7"), "-m", folder)]
+        for shortcut, arguments, start_in in cases:
+            with self.subTest(shortcut=shortcut):
+                self.write_parameters(f"-command1={shortcut}")
+                self.start("-timeout=0")
+                self.finish()
+                record = self.take_record()
+                self.assertEqual((arguments, windows_path(start_in).lower()),
+                                 (record["arguments"], record["folder"].lower()))
+
+    def test_link_through_links_starts_its_target_but_a_circle_nothing(self):
+        recorder = windows_path(self.recorder)
+        first = self.link("first.lnk", recorder, "-via-two")
+        second = self.link("second.lnk", first)
+        self.write_parameters(f"-command1={second}")
         self.start("-timeout=0")
         self.finish()
-        self.assertEqual('-l "c d"', self.take_record()["arguments"])
+        self.assertEqual("-via-two", self.take_record()["arguments"])
+
+        here = windows_path(os.path.join(self.folder, "here.lnk"))
+        there = windows_path(os.path.join(self.folder, "there.lnk"))
+        self.link("self.lnk", windows_path(os.path.join(self.folder, "self.lnk")))
+        self.link("here.lnk", there)
+        self.link("there.lnk", here)
+        for shortcut in ("self.lnk", "here.lnk"):
+            with self.subTest(shortcut=shortcut):
+                self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, shortcut))}")
+                self.start("-timeout=0")
+                self.finish(exit_code=1)
+                self.assert_no_box()
+                self.assert_nothing_started()
+
+
+class ExitStatus(WineTestCase):
+    """1 when the chosen command could not be started; 0 after each answer
+    and the timeout is pinned by finish() in the other groups."""
+
+    def test_command_the_shell_refuses(self):
+        """The shell shows a message of its own, then asklet.exe ends with 1."""
+        missing = windows_path(os.path.join(self.folder, "no-such-program.exe"))
+        for command in (missing, f"{missing}|-x"):
+            with self.subTest(command=command):
+                self.write_parameters(f"-command1={command}")
+                self.start("-timeout=-1")
+                self.assertEqual("Asklet", self.box()["caption"])
+                self.press("OK")
+                shell_message = self.box()
+                self.assertNotIn(shell_message["caption"], ("Asklet", "asklet.exe"))
+                self.press(shell_message["buttons"][0])
+                self.finish(exit_code=1)
+
+    def test_shortcut_without_a_target(self):
+        self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'no.lnk'))}")
+        self.start("-timeout=0")
+        self.finish(exit_code=1)
+        self.assert_no_box()
+
+
+class TextsInsteadOfARun(WineTestCase):
+    """--help, --version and --check show their text in a box, as a GUI
+    program has no console, and start nothing."""
+
+    def text_box(self, options, exit_code):
+        self.write_parameters("-timeout=0", f"-command1={windows_path(self.recorder)}",
+                              "-comand2=misspelt")
+        self.start(options)
+        box = self.box()
+        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box["text"]
+
+    def test_help(self):
+        for word in ("--help", "-h"):
+            with self.subTest(word=word):
+                usage = self.text_box(f"-timeout=0 {word}", 0)
+                for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-paramFile=",
+                             "(default: 5000)", "Exit status:",
+                             "Parameter file (required): "
+                             + windows_path(os.path.splitext(self.program)[0] + "Param.txt")):
+                    self.assertIn(text, usage)
+
+    def test_version(self):
+        self.assertRegex(self.text_box("--version", 0), r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
+
+    def test_check_shows_the_warnings_that_a_run_keeps_to_itself(self):
+        report = self.text_box("--check -butonType=YESNO", 1)
+        self.assertIn("  -timeout=0   (parameter file, line 1)", report)
+        self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
+        self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
 
 
 if __name__ == "__main__":

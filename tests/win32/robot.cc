@@ -2,17 +2,26 @@
 // most the given milliseconds for what it looks for; the exit code is 0 when
 // it was found or done, 1 when not, 2 for a bad command line.
 //
-//   robot box MS              prints the open message box as one JSON line
+//   robot box MS              prints the open message box as one JSON line,
+//                             with whether it and its buttons lie wholly on
+//                             the work area ("fits")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
 //                             and waits until the box has closed
 //   robot gone MS             waits until no message box is open
+//   robot boxes               prints the captions of the open message boxes
 //   robot window TEXT MS      prints the top-level window whose caption holds
 //                             TEXT as one JSON line, then closes it and waits
 //                             until it has closed
 //   robot run MS COMMANDLINE  starts COMMANDLINE as it stands and waits for
 //                             its end; the exit code is the program's. One
 //                             still running then is ended and reported
-//   robot link FILE TARGET ARGUMENTS   saves a shell link to TARGET
+//   robot link FILE TARGET ARGUMENTS [FOLDER SHOW]   saves a shell link to
+//                             TARGET, to start in FOLDER with show command SHOW
+//   robot neighbour MS        opens a window of its own in the foreground and
+//                             prints {"foreground": true}; then waits for a
+//                             message box of another program and prints
+//                             whether the box is owned by that window and
+//                             whether the window is still enabled
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -146,8 +155,25 @@ std::wstring labelOf(const std::vector<Button>& buttons, HWND window) {
     return {};
 }
 
+// Whether the rectangle lies wholly on the work area of the box's monitor.
+bool onWorkArea(HWND box, const RECT& rect) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    return rect.left >= area.left && rect.top >= area.top && rect.right <= area.right &&
+           rect.bottom <= area.bottom;
+}
+
 std::string describeBox(HWND box) {
     const std::vector<Button> buttons = buttonsOf(box);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    bool fits = onWorkArea(box, rect);
+    for (const Button& button : buttons) {
+        GetWindowRect(button.window, &rect);
+        fits = fits && onWorkArea(box, rect);
+    }
     HWND defaultButton = nullptr;
     for (const Button& button : buttons) {
         if ((GetWindowLongW(button.window, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
@@ -164,8 +190,29 @@ std::string describeBox(HWND box) {
         line += (i ? ", " : "") + jsonString(buttons[i].label);
     }
     line += "], \"default\": " + jsonString(labelOf(buttons, defaultButton)) +
-            ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) + "}";
+            ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) +
+            ", \"fits\": " + (fits ? "true" : "false") + "}";
     return line;
+}
+
+// Handles this thread's messages for the given milliseconds, or until `done`
+// holds.
+template <class Done>
+bool pumpUntil(DWORD milliseconds, Done done) {
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done()) return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(
+                                                         50, deadline - now)),
+                                  QS_ALLINPUT);
+    }
 }
 
 int waitUntilClosed(HWND window, DWORD milliseconds) {
@@ -189,6 +236,22 @@ int pressButton(const std::wstring& label, DWORD milliseconds) {
         return waitUntilClosed(box, milliseconds);
     }
     return 1;
+}
+
+int listBoxes() {
+    std::vector<std::wstring> captions;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            if (IsWindowVisible(window) && className(window) == L"#32770") {
+                reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(windowText(window));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&captions));
+    std::string line = "{\"captions\": [";
+    for (size_t i = 0; i < captions.size(); ++i) line += (i ? ", " : "") + jsonString(captions[i]);
+    print(line + "]}");
+    return 0;
 }
 
 int waitUntilNoBox(DWORD milliseconds) {
@@ -226,13 +289,16 @@ int runProgram(std::wstring commandLine, DWORD milliseconds) {
     return static_cast<int>(exitCode);
 }
 
-int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arguments) {
+int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arguments,
+                  const wchar_t* folder, int show) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     IShellLinkW* link = nullptr;
     IPersistFile* persist = nullptr;
     bool saved = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                             IID_IShellLinkW, reinterpret_cast<void**>(&link))) &&
                  SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->SetArguments(arguments)) &&
+                 (!folder || SUCCEEDED(link->SetWorkingDirectory(folder))) &&
+                 (!folder || SUCCEEDED(link->SetShowCmd(show))) &&
                  SUCCEEDED(link->QueryInterface(IID_IPersistFile,
                                                 reinterpret_cast<void**>(&persist))) &&
                  SUCCEEDED(persist->Save(file, TRUE));
@@ -240,6 +306,30 @@ int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arg
     if (link) link->Release();
     CoUninitialize();
     return saved ? 0 : 1;
+}
+
+int neighbour(DWORD milliseconds) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RobotNeighbour";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Neighbour",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    if (!window) return 1;
+    SetForegroundWindow(window);
+    if (!pumpUntil(milliseconds, [&] { return GetForegroundWindow() == window; })) return 1;
+    print("{\"foreground\": true}");
+    HWND box = nullptr;
+    if (!pumpUntil(milliseconds, [&] { return (box = findMessageBox()) != nullptr; })) return 1;
+    // Time for the box to disable its owner, as it does when it opens.
+    pumpUntil(500, [] { return false; });
+    const bool owned = GetWindow(box, GW_OWNER) == window;
+    print(std::string("{\"owned\": ") + (owned ? "true" : "false") + ", \"enabled\": " +
+          (IsWindowEnabled(window) ? "true" : "false") + "}");
+    DestroyWindow(window);
+    return 0;
 }
 
 }  // namespace
@@ -253,11 +343,17 @@ int wmain(int count, wchar_t** argv) {
     if (command == L"box" && count == 3) return showBox(milliseconds(args[2]));
     if (command == L"press" && count == 4) return pressButton(args[2], milliseconds(args[3]));
     if (command == L"gone" && count == 3) return waitUntilNoBox(milliseconds(args[2]));
+    if (command == L"boxes" && count == 2) return listBoxes();
     if (command == L"window" && count == 4) return showAndCloseWindow(args[2], milliseconds(args[3]));
     if (command == L"run" && count == 4) return runProgram(args[3], milliseconds(args[2]));
     if (command == L"link" && count == 5) {
-        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str());
+        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str(), nullptr, 0);
     }
-    print("usage: robot box|press|gone|window|run|link ...");
+    if (command == L"link" && count == 7) {
+        return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str(), args[5].c_str(),
+                             static_cast<int>(wcstol(args[6].c_str(), nullptr, 10)));
+    }
+    if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
+    print("usage: robot box|press|gone|boxes|window|run|link|neighbour ...");
     return 2;
 }

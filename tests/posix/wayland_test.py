@@ -1,0 +1,114 @@
+"""The GTK prompt on a real Wayland compositor, a headless sway, with no X
+display at all: GTK chooses Wayland by itself. The dialog is read from sway's
+tree, answered by keys of a virtual keyboard and by clicks of the seat's
+cursor, and each button set's dialog is saved as a screenshot."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import unittest
+
+import dialog_cases
+import e2e
+import sway_session
+
+
+class WaylandCase(e2e.Case):
+    screenshot_prefix = "wayland"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sway = sway_session.Sway()
+        # The program and its module where the session's user may run them.
+        cls.bin = pathlib.Path(cls.sway.runtime, "bin")
+        cls.bin.mkdir()
+        built = pathlib.Path(e2e.ASKLET)
+        for name in (built.name, "asklet-desktop.so"):
+            shutil.copy(built.with_name(name), cls.bin / name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sway.close()
+
+    def setUp(self):
+        super().setUp()
+        self.program.unlink()
+        self.program.symlink_to(self.bin / pathlib.Path(e2e.ASKLET).name)
+        self.dir.chmod(0o755)
+        os.chown(self.dir, self.sway.uid, self.sway.gid)  # the recorder writes here
+        self.env.update(WAYLAND_DISPLAY=self.sway.env["WAYLAND_DISPLAY"],
+                        XDG_RUNTIME_DIR=self.sway.runtime,
+                        PATH=str(pathlib.Path(e2e.RECORDER).parent) + ":" + self.env["PATH"])
+        suppressions = pathlib.Path(__file__).with_name("tsan-gtk.supp")
+        self.env["TSAN_OPTIONS"] += f" suppressions={suppressions}"
+        self.stderr = self.dir / "stderr"
+
+    def start(self, *arguments):
+        with open(self.stderr, "wb") as stderr:
+            process = subprocess.Popen(self.sway.as_user([str(self.program), *arguments]),
+                                       env=self.env, stdin=subprocess.DEVNULL, stderr=stderr,
+                                       start_new_session=True)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        return process
+
+    def shown(self, title):
+        return [w for w in self.sway.windows() if w["name"] == title]
+
+    def window(self, title):
+        """The window of exactly this title, once it has the focus: a
+        floating window of the program's own application id."""
+        found = e2e.wait_for(lambda: [w for w in self.shown(title) if w["focused"]])
+        self.assertTrue(found, f"no focused window titled {title!r}: {self.sway.windows()}")
+        self.assertEqual(found[0]["app_id"], self.program_name)
+        self.assertEqual(found[0]["type"], "floating_con")
+        return found[0]
+
+    def press(self, window, key):
+        """Types an xdotool key name ("Return", "alt+n") into the focused
+        window, through the seat's virtual keyboard."""
+        *modifiers, name = key.split("+")
+        self.sway.type_keys(*(w for m in modifiers for w in ("-M", m)), "-k", name,
+                            *(w for m in modifiers for w in ("-m", m)))
+
+    def settled(self, window):
+        """The window as sway has it once its geometry holds for 200 ms: a
+        slow client may still resize what it first showed."""
+        previous = None
+
+        def same_twice():
+            nonlocal previous
+            found = [w for w in self.shown(window["name"]) if w["id"] == window["id"]]
+            now = found and (found[0]["rect"], found[0]["window_rect"])
+            stable, previous = bool(now) and now == previous, now
+            return found[0] if stable else None
+
+        return e2e.wait_for(same_twice, interval=0.2) or window
+
+    def click_last_button(self, window):
+        """Clicks the last button of the row at the bottom right of the
+        window's content, below sway's title bar."""
+        window = self.settled(window)
+        rect, content = window["rect"], window["window_rect"]
+        self.sway.click(rect["x"] + content["x"] + content["width"] - 40,
+                        rect["y"] + content["y"] + content["height"] - 20)
+
+    def screenshot(self, window, name):
+        e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        (e2e.SCREENSHOTS / f"{name}.png").write_bytes(self.sway.screenshot(window))
+
+    def assert_ended(self, process, exit_code=0):
+        self.assertEqual(process.wait(timeout=10), exit_code, self.stderr.read_text())
+        self.assert_no_sanitizer_report(self.stderr.read_text())
+
+
+class ButtonSetTest(dialog_cases.ButtonSetCases, WaylandCase):
+    pass
+
+
+class RunTest(dialog_cases.RunCases, WaylandCase):
+    pass
+
+
+if __name__ == "__main__":
+    unittest.main()
