@@ -18,6 +18,8 @@ import tempfile
 
 # The tests' way of starting Xvfb serves the bench too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "win32"))
+import wine_session  # noqa: E402
 import xvfb_display  # noqa: E402
 
 FOREVER = "4294967295"  # Asklet's timeout that never passes
@@ -96,8 +98,7 @@ class Wine:
     program and not the server's start."""
 
     def __init__(self, prefix, env):
-        self.env = dict(env, WINEPREFIX=prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env = wine_session.wine_environment(prefix, env["DISPLAY"], env)
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             log("bench: making the Wine prefix", prefix)
             self.run(["wineboot", "-i"], 300)

@@ -18,7 +18,7 @@ inline bool copyToBuffer(std::u16string_view text, char16_t* buffer, size_t size
     return length == text.size();
 }
 
-// Calls `fill(buffer, size)` with a zeroed buffer, starting at the device's
+// Calls `fill(buffer, size)` with a zeroed buffer, starting at Windows CE's
 // 260 characters and doubling while the text may have been cut to fit.
 template <class Fill>
 std::u16string queryWholeText(Fill fill) {

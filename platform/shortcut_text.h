@@ -1,4 +1,4 @@
-// Shortcut files in the device's text form: a decimal length, "#", then the
+// Shortcut files in Windows CE's text form: a decimal length, "#", then the
 // target text.
 #pragma once
 

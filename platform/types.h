@@ -1,4 +1,5 @@
-// The system library's types and constants, with the device's values.
+// The system library's types and constants, with the values of Windows CE,
+// the handheld system Asklet was first written for ("the device").
 #pragma once
 
 #include <cstddef>
@@ -48,7 +49,7 @@ constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 
-// A shell request. The field layout is the device's, where it measures 60
+// A shell request. The field layout is Windows CE's, where it measures 60
 // bytes; elsewhere cbSize carries whatever this record measures there.
 struct SHELLEXECUTEINFO {
     DWORD cbSize;

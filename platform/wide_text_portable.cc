@@ -58,7 +58,7 @@ void appendNumber(WCHAR*& out, WCHAR* end, uint32_t magnitude, bool negative, un
 }  // namespace
 
 // Knows the conversions %d, %i, %u, %x, %X, %s (a wide text), %c and %%, with
-// the flag 0 and a width; like the device's, it writes at most 1024 characters.
+// the flag 0 and a width; like Windows', it writes at most 1024 characters.
 int wsprintfW(WCHAR* buffer, const WCHAR* format, ...) {
     va_list arguments;
     va_start(arguments, format);

@@ -45,8 +45,11 @@ BOOT_WAIT = 300  # seconds for wineboot to lay out a fresh prefix
 COMMAND_WAIT = 60  # seconds for any other wine command
 
 
-def wine_environment(prefix, display):
-    env = dict(os.environ)
+def wine_environment(prefix, display, base=None):
+    """The environment of a Wine command in `prefix` on `display`, on top of
+    `base` (this process's environment unless given): the Wine tests' and the
+    bench's alike."""
+    env = dict(os.environ if base is None else base)
     env.update({
         "WINEPREFIX": prefix,
         "WINEARCH": "win64",
