@@ -1,8 +1,7 @@
 # Packages of what `cmake --install` lays out: `cpack -G DEB` in a build for
-# Linux configured with -DCMAKE_INSTALL_PREFIX=/usr makes
-# asklet_<version>_<arch>.deb; `cpack -G ZIP` in the cross build for Windows
-# makes asklet-<version>-win64.zip, one folder with asklet.exe, the README and
-# a parameter file beside it.
+# Linux makes asklet_<version>_<arch>.deb, installed under /usr; `cpack -G ZIP`
+# in the cross build for Windows makes asklet-<version>-win64.zip, one folder
+# with asklet.exe, the README and a parameter file beside it.
 set(ASKLET_MAINTAINER "Asklet developers <asklet@example.org>"
     CACHE STRING "Who answers for the package: name <address>")
 set(ASKLET_HOMEPAGE "https://example.org/asklet" CACHE STRING "The project's home page")
@@ -40,9 +39,15 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   # The prefix that the program was built for, so that it finds its module
-  # where the package puts it; packaging-check.cmake refuses a .deb for any
-  # prefix but /usr.
+  # where the package puts it.
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-check.cmake)
 endif()
+# What packaging-generator.cmake needs to make a build for /usr.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-generator.cmake)
+set(CPACK_ASKLET_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_ASKLET_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_ASKLET_SYSTEM_NAME ${CMAKE_SYSTEM_NAME})
+set(CPACK_ASKLET_BUILD_TYPE ${CMAKE_BUILD_TYPE})
+set(CPACK_ASKLET_CXX_COMPILER ${CMAKE_CXX_COMPILER})
+set(CPACK_ASKLET_CXX_FLAGS ${CMAKE_CXX_FLAGS})
 include(CPack)
