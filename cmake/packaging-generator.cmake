@@ -1,7 +1,8 @@
 # Read by cpack before each generator runs. A Debian package installs under
 # /usr, and the program looks for its desktop module below the prefix that it
 # was built for: a build for another prefix (/usr/local unless told) is
-# packaged from a build of its own for /usr, made in its folder deb-usr/.
+# packaged from a build of its own for /usr, made in its folder deb-usr/ with
+# the hardening that Debian builds its packages with.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -19,7 +20,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${CPACK_ASKLET_SOURCE_DIR} -B ${buil
                         -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
                         -DCMAKE_BUILD_TYPE=${CPACK_ASKLET_BUILD_TYPE}
                         -DCMAKE_CXX_COMPILER=${CPACK_ASKLET_CXX_COMPILER}
-                        "-DCMAKE_CXX_FLAGS=${CPACK_ASKLET_CXX_FLAGS}"
+                        "-DCMAKE_CXX_FLAGS=${CPACK_ASKLET_CXX_FLAGS} -D_FORTIFY_SOURCE=2 -fstack-protector-strong"
                         "-DASKLET_MAINTAINER=${CPACK_PACKAGE_CONTACT}"
                         "-DASKLET_HOMEPAGE=${CPACK_PACKAGE_HOMEPAGE_URL}"
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
