@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
     TokenList tokens;
     for (int i = 1; i < argc; ++i) {
-        std::u16string token = platform::decodeUtf8(argv[i]);
+        std::u16string token = platform::decodeUtf8Escaped(argv[i]);
         if (!token.empty()) tokens.push_back(std::move(token));
     }
     appMainWithTokens(&module, tokens);

@@ -1,20 +1,34 @@
 #include "params/option_grammar.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "platform/types.h"
 #include "platform/wide_text.h"
 
+namespace {
+
+// The text as the platform's comparisons read it: up to its first NUL.
+std::u16string_view upToNul(std::u16string_view text) {
+    return text.substr(0, text.find(u'\0'));
+}
+
+}  // namespace
+
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count) {
-    if (text.size() < count || prefix.size() < count) return false;
-    // Both hold `count` characters, and the comparison reads no further.
-    return platform::_wcsnicmp(text.data(), prefix.data(), count) == 0;
+    text = upToNul(text);
+    prefix = upToNul(prefix);
+    // Where one side ends within `count` characters, both must end there.
+    const size_t length = std::min(count, text.size());
+    if (std::min(count, prefix.size()) != length) return false;
+    return platform::_wcsnicmp(text.data(), prefix.data(), length) == 0;
 }
 
 bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    return platform::_wcsicmp(std::u16string(a).c_str(), std::u16string(b).c_str()) == 0;
+    a = upToNul(a);
+    b = upToNul(b);
+    return a.size() == b.size() && platform::_wcsnicmp(a.data(), b.data(), a.size()) == 0;
 }
 
 bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value) {

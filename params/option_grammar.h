@@ -31,8 +31,10 @@ constexpr std::u16string_view question = u"QUESTION";
 constexpr std::u16string_view error = u"ERROR";
 }  // namespace value_names
 
-// The first `count` characters of both equal, letter case ignored; a text
-// shorter than `count` does not match.
+// Case-blind comparisons as the platform's _wcsnicmp and _wcsicmp make them:
+// each text ends at its first NUL. The first `count` characters of both
+// equal, letter case ignored; a text that ends before `count` characters
+// matches only a prefix that ends there too.
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count);
 bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 

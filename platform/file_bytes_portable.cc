@@ -5,17 +5,22 @@
 #include <system_error>
 
 #include "platform/file_bytes.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
 bool readRegularFile(const std::u16string& path, std::string& bytes) {
     std::error_code error;
     std::filesystem::path nativePath;
+#ifdef _WIN32
     try {
         nativePath = std::filesystem::path(path);
     } catch (const std::exception&) {
         return false;  // not representable in the platform's path encoding
     }
+#else
+    nativePath = encodeUtf8Escaped(path);  // the bytes the system gave
+#endif
     if (!std::filesystem::is_regular_file(nativePath, error)) return false;
     std::ifstream file(nativePath, std::ios::binary);
     if (!file) return false;

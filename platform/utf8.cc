@@ -16,9 +16,12 @@ void appendCodePoint(std::u16string& out, char32_t c) {
     }
 }
 
+// No character: what nextUtf8 gives for a malformed sequence.
+constexpr char32_t malformed = 0x110000;
+
 // Decodes the UTF-8 sequence at `i` and moves `i` past it; a malformed
-// sequence gives U+FFFD and consumes its longest valid prefix, at least one
-// byte.
+// sequence gives `malformed` and consumes its longest valid prefix, at least
+// one byte.
 char32_t nextUtf8(std::string_view bytes, size_t& i) {
     const auto lead = static_cast<uint8_t>(bytes[i++]);
     if (lead < 0x80) return lead;
@@ -39,12 +42,12 @@ char32_t nextUtf8(std::string_view bytes, size_t& i) {
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     } else {
-        return replacementCharacter;
+        return malformed;
     }
     for (size_t k = 0; k < length; ++k) {
-        if (i >= bytes.size()) return replacementCharacter;
+        if (i >= bytes.size()) return malformed;
         const auto next = static_cast<uint8_t>(bytes[i]);
-        if (next < low || next > high) return replacementCharacter;
+        if (next < low || next > high) return malformed;
         low = 0x80;
         high = 0xBF;
         c = (c << 6) | (next & 0x3F);
@@ -53,23 +56,44 @@ char32_t nextUtf8(std::string_view bytes, size_t& i) {
     return c;
 }
 
-}  // namespace
+// A byte that is no part of valid UTF-8 stands as the lone surrogate U+DC00
+// plus the byte, U+DC80 to U+DCFF: bytes below 0x80 are always valid.
+constexpr char16_t escapeBase = 0xDC00;
 
-std::u16string decodeUtf8(std::string_view bytes) {
+constexpr bool isEscapedByte(char16_t c) {
+    return c >= escapeBase + 0x80 && c <= escapeBase + 0xFF;
+}
+
+std::u16string decode(std::string_view bytes, bool escape) {
     std::u16string text;
     text.reserve(bytes.size());
     size_t i = 0;
-    while (i < bytes.size()) appendCodePoint(text, nextUtf8(bytes, i));
+    while (i < bytes.size()) {
+        const size_t start = i;
+        const char32_t c = nextUtf8(bytes, i);
+        if (c != malformed) {
+            appendCodePoint(text, c);
+        } else if (!escape) {
+            text.push_back(replacementCharacter);
+        } else {
+            for (size_t k = start; k < i; ++k) {
+                text.push_back(static_cast<char16_t>(escapeBase + static_cast<uint8_t>(bytes[k])));
+            }
+        }
+    }
     return text;
 }
 
-std::string encodeUtf8(std::u16string_view text) {
+std::string encode(std::u16string_view text, bool unescape) {
     std::string bytes;
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (isSurrogatePair(text, i)) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (unescape && isEscapedByte(text[i])) {
+            bytes.push_back(static_cast<char>(text[i] - escapeBase));
+            continue;
         } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
             c = replacementCharacter;
         }
@@ -90,6 +114,24 @@ std::string encodeUtf8(std::u16string_view text) {
         }
     }
     return bytes;
+}
+
+}  // namespace
+
+std::u16string decodeUtf8(std::string_view bytes) {
+    return decode(bytes, false);
+}
+
+std::string encodeUtf8(std::u16string_view text) {
+    return encode(text, false);
+}
+
+std::u16string decodeUtf8Escaped(std::string_view bytes) {
+    return decode(bytes, true);
+}
+
+std::string encodeUtf8Escaped(std::u16string_view text) {
+    return encode(text, true);
 }
 
 }  // namespace platform

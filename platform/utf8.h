@@ -24,7 +24,16 @@ constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
 // and consumes its longest valid prefix, so that no character after it is lost.
 std::u16string decodeUtf8(std::string_view bytes);
 
-// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD. This is
+// the form of a text that is shown.
 std::string encodeUtf8(std::u16string_view text);
+
+// The same pair without loss, for the system's own bytes (paths, arguments):
+// each byte of a sequence that does not decode becomes the lone surrogate
+// U+DC00 plus the byte (U+DC80 to U+DCFF), which the encoder turns back into
+// that byte, so that a text goes back to the system as the bytes it came as.
+// Any other lone surrogate is encoded as U+FFFD.
+std::u16string decodeUtf8Escaped(std::string_view bytes);
+std::string encodeUtf8Escaped(std::u16string_view text);
 
 }  // namespace platform

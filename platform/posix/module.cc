@@ -65,13 +65,13 @@ std::string invokedProgramPath(const char* argv0) {
 }
 
 ModuleInstance moduleOfInvocation(const char* argv0) {
-    return {decodeUtf8(invokedProgramPath(argv0))};
+    return {decodeUtf8Escaped(invokedProgramPath(argv0))};
 }
 
 DWORD GetModuleFileNameW(HINSTANCE instance, WCHAR* buffer, DWORD size) {
     if (size == 0) return 0;
     const std::u16string path = instance ? static_cast<const ModuleInstance*>(instance)->path
-                                         : decodeUtf8(runningExecutable());
+                                         : decodeUtf8Escaped(runningExecutable());
     return copyToBuffer(path, buffer, size) ? static_cast<DWORD>(path.size()) : size;
 }
 

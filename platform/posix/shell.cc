@@ -22,7 +22,7 @@ namespace platform {
 namespace {
 
 std::string nativeText(const WCHAR* text) {
-    return text ? encodeUtf8(text) : std::string();
+    return text ? encodeUtf8Escaped(text) : std::string();
 }
 
 // Opens the file or folder in the desktop's default application for it;

@@ -100,7 +100,9 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     SHELLEXECUTEINFOW shell{};
     shell.cbSize = sizeof(shell);
-    shell.fMask = request->fMask;
+    // The process ends right after the hand-over; without this the shell may
+    // still be delivering a document (DDE, an asynchronous verb) and lose it.
+    shell.fMask = request->fMask | SEE_MASK_NOASYNC;
     shell.hwnd = static_cast<::HWND>(request->hwnd);
     shell.lpVerb = reinterpret_cast<const wchar_t*>(request->lpVerb);
     shell.lpFile = reinterpret_cast<const wchar_t*>(request->lpFile);

@@ -85,6 +85,7 @@ struct AnswerCase {
     const char* name;
     int answer;
     std::vector<std::u16string> started;
+    std::string parameterFile = "-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n";
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out) {
@@ -94,9 +95,12 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
 class AnswerTest : public FakeRun, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerTest, AnswerSelectsItsCommand) {
-    writeParameterFile("-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n");
+    writeParameterFile(GetParam().parameterFile);
     EXPECT_EQ(runToEnd(u"-buttonType=YESNOCANCEL", {GetParam().answer}), 0);
     EXPECT_EQ(startedFiles(), GetParam().started);
+    if (GetParam().started.empty()) {
+        EXPECT_TRUE(callsOf(CallKind::fileAttributes).empty()) << "nothing is even looked at";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Ok", platform::IDOK, {u"\\Windows\\one.exe"}},
                       AnswerCase{"Yes", platform::IDYES, {u"\\Windows\\one.exe"}},
                       AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}},
-                      AnswerCase{"Cancel", platform::IDCANCEL, {}}, AnswerCase{"NotShown", 0, {}}),
+                      AnswerCase{"Cancel", platform::IDCANCEL, {}}, AnswerCase{"NotShown", 0, {}},
+                      AnswerCase{"YesWithoutCommand1", platform::IDYES, {},
+                                 "-command2=\\Windows\\two.exe\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, AnswerEndsTheWaitAndBothHandlesAreClosedTimeoutFirst) {
@@ -133,6 +139,53 @@ TEST_F(RunTest, TimeoutTakesTheDefaultAnswerWhileThePromptIsStillOpen) {
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
     EXPECT_EQ(platform::fake::openBoxCount(), 1u) << "the prompt stays until the process ends";
+}
+
+struct TimeoutCase {
+    const char* name;
+    std::u16string options;
+    std::vector<std::u16string> started;
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TimeoutTest : public FakeRun, public ::testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(TimeoutTest, TimeoutStartsThePreselectedButtonsCommand) {
+    writeParameterFile("-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n");
+    start(GetParam().options + u" -timeout=10");
+    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+    platform::fake::releaseSleeps();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(startedFiles(), GetParam().started);
+}
+
+// A preselected button beyond the box's own counts as Cancel.
+INSTANTIATE_TEST_SUITE_P(
+    EachPreselectedButton, TimeoutTest,
+    ::testing::Values(
+        TimeoutCase{"Ok1", u"-buttonType=OK -defaultButton=1", {u"\\Windows\\one.exe"}},
+        TimeoutCase{"Ok2", u"-buttonType=OK -defaultButton=2", {}},
+        TimeoutCase{"Ok3", u"-buttonType=OK -defaultButton=3", {}},
+        TimeoutCase{"OkCancel1", u"-buttonType=OKCANCEL -defaultButton=1",
+                    {u"\\Windows\\one.exe"}},
+        TimeoutCase{"OkCancel2", u"-buttonType=OKCANCEL -defaultButton=2", {}},
+        TimeoutCase{"OkCancel3", u"-buttonType=OKCANCEL -defaultButton=3", {}},
+        TimeoutCase{"YesNo1", u"-buttonType=YESNO -defaultButton=1", {u"\\Windows\\one.exe"}},
+        TimeoutCase{"YesNo2", u"-buttonType=YESNO -defaultButton=2", {u"\\Windows\\two.exe"}},
+        TimeoutCase{"YesNo3", u"-buttonType=YESNO -defaultButton=3", {}},
+        TimeoutCase{"YesNoCancel3", u"-buttonType=YESNOCANCEL -defaultButton=3", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, DefaultAnswerIsStoredBeforeEitherThreadIsCreated) {
+    // The prompt thread answers No before its creation returns; the default,
+    // Yes, must not overwrite that answer.
+    writeParameterFile("-command1=\\Windows\\yes.exe\n-command2=\\Windows\\no.exe\n");
+    platform::fake::runCreatedThreadToItsEnd(0);
+    EXPECT_EQ(runToEnd(u"-buttonType=YESNO -timeout=4294967295", {platform::IDNO}), 0);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
 }
 
 TEST_F(RunTest, InfiniteTimeoutLeavesOnlyTheAnswerToEndTheWait) {

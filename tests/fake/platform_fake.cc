@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/buffer_query.h"
@@ -40,6 +41,7 @@ struct State {
     std::deque<int> boxAnswers;
     std::list<OpenBox*> openBoxes;
     std::map<size_t, DWORD> failingCreations;
+    std::set<size_t> creationsRunToTheirEnd;
     size_t creations = 0;
     size_t sleepsBegun = 0;
     bool sleepsReleased = false;
@@ -97,6 +99,7 @@ void reset() {
     s.boxAnswers.clear();
     s.openBoxes.clear();
     s.failingCreations.clear();
+    s.creationsRunToTheirEnd.clear();
     s.creations = 0;
     s.sleepsBegun = 0;
     s.sleepsReleased = false;
@@ -164,6 +167,11 @@ void failCreateThread(size_t index, DWORD errorCode) {
     state().failingCreations[index] = errorCode;
 }
 
+void runCreatedThreadToItsEnd(size_t index) {
+    std::lock_guard lock(state().mutex);
+    state().creationsRunToTheirEnd.insert(index);
+}
+
 void releaseSleeps() {
     {
         std::lock_guard lock(state().mutex);
@@ -210,7 +218,7 @@ DWORD GetModuleFileNameW(HINSTANCE, WCHAR* buffer, DWORD size) {
 HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE procedure, void* parameter, DWORD,
                     DWORD*) {
     State& s = state();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     record({.kind = fake::CallKind::createThread});
     const size_t index = s.creations++;
     if (const auto failing = s.failingCreations.find(index); failing != s.failingCreations.end()) {
@@ -226,6 +234,9 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE procedure, void* param
         }
         state().changed.notify_all();
     });
+    if (s.creationsRunToTheirEnd.contains(index)) {
+        s.changed.wait(lock, [&] { return created.ended; });
+    }
     return &created;
 }
 

@@ -67,6 +67,9 @@ size_t openBoxCount();
 
 // Creation number `index` (counted from 0) fails with `errorCode`.
 void failCreateThread(size_t index, DWORD errorCode);
+// Creation number `index` returns only once its thread has ended, as if the
+// new thread ran at once and the creator resumed after it.
+void runCreatedThreadToItsEnd(size_t index);
 
 // Sleeps block until released; from now on every finite sleep returns, the
 // ones running and the ones to come. INFINITE sleeps never return.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "params/parameter_parser.h"
 #include "platform/types.h"
 
@@ -105,6 +107,46 @@ TEST(OptionGrammarTest, CaseIsFoldedBeyondAscii) {
     EXPECT_FALSE(equalsNoCase(u"ab", u"a"));
     EXPECT_TRUE(startsWithNoCase(u"-CAPTION=x", u"-caption=", 9));
     EXPECT_FALSE(startsWithNoCase(u"-capt", u"-caption=", 9));
+}
+
+TEST(OptionGrammarTest, ComparisonsEndAtTheFirstNulOfEachSide) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::u16string_view a, b;
+        bool equal;
+    } equals[] = {
+        {u"YESNO\0x"sv, u"yesno", true},
+        {u"YESNO", u"yesno\0x"sv, true},
+        {u"a\0b"sv, u"A\0c"sv, true},
+        {u"\0a"sv, u"", true},
+        {u"YESNO\0"sv, u"YESNO ", false},
+        {u"ab", u"a\0b"sv, false},
+    };
+    for (const auto& c : equals) {
+        EXPECT_EQ(equalsNoCase(c.a, c.b), c.equal)
+            << std::string(c.a.begin(), c.a.end()) << " / " << std::string(c.b.begin(), c.b.end());
+    }
+    const struct {
+        std::u16string_view text, prefix;
+        size_t count;
+        bool matches;
+    } prefixes[] = {
+        {u"-TEXT=a\0b"sv, u"-text=", 6, true},
+        {u"-te\0xt="sv, u"-text=", 6, false},
+        {u"-text", u"-text=", 6, false},
+        {u"ab", u"AB", 5, true},  // both end within the count, at the same place
+        {u"ab\0x"sv, u"AB\0y"sv, 4, true},
+        {u"ab", u"abc", 5, false},
+        {u"abc", u"ab\0"sv, 3, false},
+        {u"abc", u"abd", 2, true},
+    };
+    for (const auto& c : prefixes) {
+        EXPECT_EQ(startsWithNoCase(c.text, c.prefix, c.count), c.matches)
+            << std::string(c.text.begin(), c.text.end()) << " / "
+            << std::string(c.prefix.begin(), c.prefix.end()) << " / " << c.count;
+    }
+    EXPECT_EQ(parseButtonType(u"YESNO\0x"sv), int32_t(MB_YESNO));
+    EXPECT_EQ(parseIcon(u"error\0warning"sv), int32_t(MB_ICONERROR));
 }
 
 TEST(ApplyTokenTest, EachOptionStoresItsConvertedValueAndMark) {

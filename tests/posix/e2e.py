@@ -77,10 +77,11 @@ class Case(unittest.TestCase):
             "".join(line + "\n" for line in lines), encoding="utf-8")
 
     def recorded(self, timeout=10.0):
-        """The arguments of the started program, or None if none started."""
+        """The arguments of the started program, or None if none started;
+        bytes that are not UTF-8 come as Python keeps them in file names."""
         if not wait_for(self.record.exists, timeout):
             return None
-        return self.record.read_bytes().decode().split("\0")[:-1]
+        return self.record.read_bytes().decode("utf-8", "surrogateescape").split("\0")[:-1]
 
     def assert_recorded(self, expected):
         self.assertEqual(self.recorded(), expected)
@@ -122,7 +123,7 @@ class Terminal:
             f"{program} {words} 2> stderr\n"
             "echo $? > exit-code\n"
             "stty -g > mode-after\n"
-            "exec sleep 600\n")
+            "exec sleep 600\n", encoding="utf-8", errors="surrogateescape")
         self._tmux("new-session", "-d", "-x", "120", "-y", "40", "sh", str(script))
         case.addCleanup(self._tmux, "kill-server")
 
@@ -134,7 +135,7 @@ class Terminal:
     def program_pids(self):
         """The process ids of the running program; processes that end while
         they are looked at are left out."""
-        wanted = self.program.encode() + b"\0"
+        wanted = os.fsencode(self.program) + b"\0"
         pids = []
         for entry in pathlib.Path("/proc").iterdir():
             try:

@@ -105,6 +105,15 @@ class HostileParameterFileTest(e2e.Case):
             b"-command1=record-args|nul\n")
         self.assert_prompt_starts(e2e.Terminal(self), ["nul"], "after the NUL bytes")
 
+    def test_value_names_end_at_a_nul_byte(self):
+        self.parameter_file().write_bytes(
+            b"-buttonType=YESNO\0x\n-text=Nul after the name\n-command1=record-args|yes\n")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Nul after the name", "[ Yes ]", "  No  ")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+        self.assertEqual(self.recorded(), ["yes"])
+
     def test_invalid_utf8_becomes_replacement_characters(self):
         self.parameter_file().write_bytes(
             b"-text=bad \xff\xfe byte\n-caption=cut \xe3\x81\n-command1=record-args|utf8\n")

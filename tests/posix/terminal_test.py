@@ -2,6 +2,7 @@
 and types when Asklet runs without a display."""
 
 import pathlib
+import shutil
 import subprocess
 import unittest
 
@@ -83,6 +84,18 @@ class TerminalPromptTest(e2e.Case):
         terminal.assert_ended_cleanly(expected_exit_code=130)
         self.assert_nothing_started()
 
+    def test_program_without_a_dot_in_a_dotted_folder_reads_the_file_named_after_it(self):
+        folder = self.dir / "tools.d"
+        folder.mkdir()
+        self.program = folder / "run"
+        self.program.symlink_to(e2e.ASKLET)
+        (folder / "runParam.txt").write_text("-text=Beside run in tools.d\n")
+        (self.dir / "toolsParam.txt").write_text("-text=Cut at the folder's dot\n")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("Beside run in tools.d", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+
     def test_missing_parameter_file_shows_two_messages_then_nothing_starts(self):
         path = f"{self.dir}/askParam.txt"
         read_failed = f"パラメータファイル({path})からのデータ読み込みに失敗しました"
@@ -160,6 +173,62 @@ class TerminalLaunchTest(e2e.Case):
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
         self.assert_nothing_started()
+
+
+class PathsThatAreNotUtf8Test(e2e.Case):
+    """A Linux file name is bytes: a folder named caf\xE9 (Latin-1) is
+    opened, examined and executed under its own bytes, and shown as caf\uFFFD."""
+
+    def setUp(self):
+        super().setUp()
+        self.folder = self.dir / "caf\udce9"
+        self.folder.mkdir()
+
+    def run_command(self, command):
+        self.write_parameters("-timeout=0")
+        terminal = e2e.Terminal(self, "-command1=" + command)
+        terminal.assert_ended_cleanly()
+
+    def test_program_in_the_folder_reads_its_parameter_file_there(self):
+        self.program = self.folder / "ask"
+        self.program.symlink_to(e2e.ASKLET)
+        (self.folder / "askParam.txt").write_bytes(
+            b"-text=Found beside the program\n-command1=record-args|latin1\n")
+        terminal = e2e.Terminal(self, "-caption=" + self.folder.name)
+        terminal.wait_for_text("caf\ufffd", "Found beside the program", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly()
+        self.assert_recorded(["latin1"])
+
+    def test_search_path_through_the_folder_finds_the_program_and_its_command(self):
+        (self.folder / "ask-here").symlink_to(e2e.ASKLET)
+        shutil.copy(e2e.RECORDER, self.folder / "rec-here")
+        (self.folder / "ask-hereParam.txt").write_text("-timeout=0\n-command1=rec-here|on-path\n")
+        self.env["PATH"] = f"{self.folder}:{self.env['PATH']}"
+        e2e.Terminal(self, invoke="ask-here").assert_ended_cleanly()
+        self.assert_recorded(["on-path"])
+
+    def test_program_under_the_folder_starts_with_its_arguments(self):
+        program = self.folder / "rec"
+        shutil.copy(e2e.RECORDER, program)
+        self.run_command(f"{program}|x {self.folder}")
+        self.assert_recorded(["x", str(self.folder)])
+
+    def test_folder_opens_in_the_folder_handler(self):
+        self.run_command(str(self.folder))
+        self.assert_recorded(["folder", str(self.folder)])
+
+    def test_document_in_the_folder_opens_in_its_default_application(self):
+        document = self.folder / "notes.txt"
+        document.write_text("some notes\n")
+        self.run_command(str(document))
+        self.assert_recorded(["text", str(document)])
+
+    def test_shortcut_in_the_folder_starts_its_target(self):
+        target = f'"{e2e.RECORDER}" -x'
+        (self.folder / "tool.lnk").write_text(f"{len(target)}#{target}\n")
+        self.run_command(f"{self.folder}/tool.lnk")
+        self.assert_recorded(["-x"])
 
 
 if __name__ == "__main__":

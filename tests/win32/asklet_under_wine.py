@@ -6,6 +6,7 @@ and the three programs in ASKLET_EXE, ROBOT_EXE and RECORDER_EXE.
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -244,6 +245,39 @@ class Launch(WineTestCase):
                 code, window = self.desktop.robot("window", "写真 2024", str(ROBOT_WAIT_MS))
                 self.assertEqual(0, code, "no Explorer window for the folder")
                 self.assertEqual({"caption": "写真 2024", "class": "ExplorerWClass"}, window)
+
+    def test_document_opens_in_the_program_registered_for_its_type(self):
+        document = windows_path(os.path.join(self.folder, "メモ.asklet-document"))
+        open(os.path.join(self.folder, "メモ.asklet-document"), "w").close()
+        classes = "HKEY_LOCAL_MACHINE\\Software\\Classes\\"
+        for key, value in ((".asklet-document", "AskletTest.Document"),
+                           ("AskletTest.Document\\shell\\open\\command",
+                            f'"{windows_path(self.recorder)}" "%1"')):
+            registered = self.desktop.wine("reg", "add", classes + key, "/ve", "/d", value, "/f")
+            registered.communicate(timeout=RUN_WAIT)
+            self.assertEqual(0, registered.returncode, "could not register the document type")
+        self.write_parameters(f"-command1={document}")
+        self.start("-timeout=0")
+        self.finish()
+        self.assertEqual(f'"{document}"', self.take_record()["arguments"])
+
+    def test_shell_is_asked_to_finish_the_hand_over_before_the_program_ends(self):
+        # Wine's shell hands over before it returns whatever the mask says, so
+        # its trace of each request is where the mask shows.
+        self.write_parameters(f"-command1={windows_path(self.recorder)}|traced")
+        trace = os.path.join(self.folder, "exec.trace")
+        with open(trace, "wb") as out:
+            run = subprocess.run(["wine", self.program, "-timeout=0"],
+                                 env=dict(self.desktop.env, WINEDEBUG="trace+exec"),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=out, timeout=RUN_WAIT)
+        self.assertEqual(0, run.returncode)
+        self.assertEqual("traced", self.take_record()["arguments"])
+        with open(trace, encoding="utf-8", errors="replace") as source:
+            masks = re.findall(r"SHELL_execute mask=0x([0-9a-f]+)", source.read())
+        self.assertEqual(1, len(masks), "one request to the shell")
+        see_mask_noasync = 0x100
+        self.assertTrue(int(masks[0], 16) & see_mask_noasync, f"mask 0x{masks[0]}")
 
     def test_text_shortcut_starts_its_target_with_parameters(self):
         target = f'"{windows_path(self.recorder)}"   -t "a b"'
