@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """What a user gets: the .deb (its files, its fields, Debian's checker, and
-the program unpacked from it, run on a terminal), the Windows zip, and
-`cmake --install --strip` followed by the README's first launcher.
+the program unpacked from it, run on a terminal), the Windows zip, and the
+README's install: a plain build without GoogleTest, `cmake --install --strip`
+and the first launcher.
 
-    ASKLET_DEB=... ASKLET_ZIP=... ASKLET_BUILD=... package_test.py -v
-ASKLET_BUILD is the build folder that the .deb was made from."""
+    ASKLET_DEB=... ASKLET_ZIP=... package_test.py -v"""
 
 import os
 import pathlib
@@ -18,7 +18,7 @@ import zipfile
 
 DEB = pathlib.Path(os.environ["ASKLET_DEB"])
 ZIP = pathlib.Path(os.environ["ASKLET_ZIP"])
-BUILD = pathlib.Path(os.environ["ASKLET_BUILD"])
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
 
 # The end-to-end fixture runs the program that ASKLET names: the one unpacked
 # from the package, in a scratch folder.
@@ -46,9 +46,14 @@ def tearDownModule():
     shutil.rmtree(UNPACKED, ignore_errors=True)
 
 
-def run(*command, **options):
-    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                          timeout=300, **options)
+def run(*command, check=False, **options):
+    """The finished command; with check, a failure names what it printed."""
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            timeout=300, **options)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{' '.join(command)} ended with {result.returncode}:\n"
+                             f"{result.stdout}{result.stderr}")
+    return result
 
 
 def field(name):
@@ -139,16 +144,26 @@ class WindowsZip(unittest.TestCase):
 
 
 class InstallAndFirstLauncher(e2e.Case):
-    """The README's install section: `cmake --install --strip`, then a link
-    with the example parameter file beside it, whose first run succeeds."""
+    """The README's install section on a machine without GoogleTest: the plain
+    build makes the program and no tests, `cmake --install --strip` lays it
+    out, and the first launcher, a link with the example parameter file
+    beside it, asks and starts the answer."""
 
-    def test_stripped_install_then_the_first_launcher_runs(self):
-        prefix = self.dir / "prefix"
-        run("cmake", "--install", str(BUILD), "--prefix", str(prefix), "--strip", check=True)
+    def test_plain_build_stripped_install_then_the_first_launcher_runs(self):
+        build, prefix = self.dir / "build", self.dir / "prefix"
+        configured = run("cmake", "-S", str(SOURCE), "-B", str(build),
+                         f"-DCMAKE_INSTALL_PREFIX={prefix}",
+                         "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", check=True)
+        self.assertIn("the tests are not built", configured.stdout)
+        run("cmake", "--build", str(build), "--parallel", "2", check=True)
+        self.assertFalse((build / "tests/asklet_unit_tests").exists())
+        run("cmake", "--install", str(build), "--strip", check=True)
         program = prefix / "bin/asklet"
-        self.assertIn("stripped", run("file", "-b", str(program), check=True).stdout)
-        self.assertNotIn("not stripped", run("file", "-b", str(program), check=True).stdout)
+        kind = run("file", "-b", str(program), check=True).stdout
+        self.assertIn("stripped", kind)
+        self.assertNotIn("not stripped", kind)
         self.assertLess(program.stat().st_size, 2 * 1024 * 1024)
+        self.assertTrue((prefix / "lib/asklet/asklet-desktop.so").is_file())
         self.assertTrue((prefix / "share/man/man1/asklet.1.gz").is_file())
         example = prefix / "share/doc/asklet/examples/askletParam.txt"
 
