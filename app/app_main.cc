@@ -1,7 +1,12 @@
 #include "app/app_main.h"
 
 #include "app/app_state.h"
+#include "app/check_report.h"
+#include "app/option_warnings.h"
+#include "app/program_output.h"
 #include "app/prompt_threads.h"
+#include "app/requested_action.h"
+#include "app/usage_text.h"
 #include "launch/command_launcher.h"
 #include "platform/buffer_query.h"
 #include "platform/module.h"
@@ -15,6 +20,22 @@ void fetchModulePath(platform::HINSTANCE instance) {
     });
 }
 
+TokenList splitCommandLine(const char16_t* commandLine) {
+    return splitTokens(commandLine ? commandLine : u"", u" ", u"\"'");
+}
+
+std::u16string programName() {
+    return programFileName(appState().modulePath);
+}
+
+// The answer 0 is a prompt that could not be shown; an answer that chose no
+// command is a success; a chosen command succeeds when the shell took it.
+int runStatus(int32_t answerCode, const std::u16string& command, const CommandLaunch& launch) {
+    if (answerCode == 0) return exitFailure;
+    if (command.empty()) return exitSuccess;
+    return launch.handedOver && launch.result != 0 ? exitSuccess : exitFailure;
+}
+
 int runPrepared() {
     AppState& state = appState();
     state.answerCode = defaultAnswer();
@@ -24,8 +45,52 @@ int runPrepared() {
     platform::WaitForMultipleObjects(2, threads, false, platform::INFINITE);
     platform::CloseHandle(state.timeoutThread);
     platform::CloseHandle(state.promptThread);
-    runCommand(selectCommand(state.parser.parameters, state.answerCode));
-    return 0;
+    const int32_t answerCode = state.answerCode;
+    const std::u16string command = selectCommand(state.parser.parameters, answerCode);
+    return runStatus(answerCode, command, launchCommand(command));
+}
+
+int showUsage() {
+    const std::u16string file = resolveParameterFilePath(appState().modulePath, u"");
+    return showReport(usageText(programName(), file), programName(), platform::MB_ICONINFORMATION)
+               ? exitSuccess
+               : exitFailure;
+}
+
+int showVersion() {
+    return showReport(versionText(programName()), programName(), platform::MB_ICONINFORMATION)
+               ? exitSuccess
+               : exitFailure;
+}
+
+// Reads the parameters as a run does, without a message box, and reports them.
+int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
+    AppState& state = appState();
+    state.parser.reportsErrors = false;
+    const bool fileRead =
+        state.parser.parseParameters(state.modulePath, withoutCheckWords(tokens));
+    const std::vector<std::u16string> warnings = optionWarnings(state.parser, splitLine);
+    const bool clean = fileRead && warnings.empty();
+    const bool shown = showReport(checkReport(state.parser, fileRead, warnings), programName(),
+                                  clean ? platform::MB_ICONINFORMATION : platform::MB_ICONWARNING);
+    return clean && shown ? exitSuccess : exitFailure;
+}
+
+// `splitLine`: the tokens when the run split the command line itself.
+int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
+                const TokenList* splitLine) {
+    fetchModulePath(instance);
+    switch (requestedAction(tokens)) {
+        case RequestedAction::help: return showUsage();
+        case RequestedAction::version: return showVersion();
+        case RequestedAction::check: return checkParameters(tokens, splitLine);
+        case RequestedAction::run: break;
+    }
+    AppState& state = appState();
+    const bool prepared = state.parser.parseParameters(state.modulePath, tokens);
+    writeWarnings(programName(), optionWarnings(state.parser, splitLine));
+    if (!prepared) return exitFailure;
+    return runPrepared();
 }
 
 }  // namespace
@@ -33,25 +98,24 @@ int runPrepared() {
 bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine) {
     fetchModulePath(instance);
     AppState& state = appState();
-    const TokenList tokens = splitTokens(commandLine ? commandLine : u"", u" ", u"\"'");
-    return state.parser.parseParameters(state.modulePath, tokens);
+    return state.parser.parseParameters(state.modulePath, splitCommandLine(commandLine));
 }
 
 int appMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* commandLine, int) {
-    if (!prepareRun(instance, commandLine)) return 0;
-    return runPrepared();
+    const TokenList tokens = splitCommandLine(commandLine);
+    return runOrAnswer(instance, tokens, &tokens);
 }
 
 int appMainWithTokens(platform::HINSTANCE instance, const TokenList& tokens) {
-    fetchModulePath(instance);
-    AppState& state = appState();
-    if (!state.parser.parseParameters(state.modulePath, tokens)) return 0;
-    return runPrepared();
+    return runOrAnswer(instance, tokens, nullptr);
 }
 
 int defaultAnswer() {
+    return defaultAnswerOf(appState().parser.parameters);
+}
+
+int defaultAnswerOf(const Parameters& parameters) {
     using namespace platform;
-    const Parameters& parameters = appState().parser.parameters;
     const int32_t d = parameters.defaultButton;
     if (parameters.buttonType == MB_OK || parameters.buttonType == MB_OKCANCEL) {
         return d == MB_DEFBUTTON1 ? IDOK : IDCANCEL;

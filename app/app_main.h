@@ -8,8 +8,16 @@
 #include "params/token_splitter.h"
 #include "platform/types.h"
 
+// The process's results.
+constexpr int exitSuccess = 0;
+constexpr int exitFailure = 1;
+
 // The entry: the command line is one text of blank-separated options.
-// Returns the exit code, 0 on every path.
+// Returns the exit status: exitSuccess when the run asked and the chosen
+// command was handed over and taken, or the answer chose none; exitFailure
+// when the parameter file failed, the prompt could not be shown, or the
+// chosen command did not start. "--help", "-h", "--version" and "--check"
+// show their text instead of a run.
 int appMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance,
             const char16_t* commandLine, int showState);
 
@@ -23,6 +31,7 @@ bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine);
 
 // The answer of the preselected button, which a timeout gives.
 int defaultAnswer();
+int defaultAnswerOf(const Parameters& parameters);
 
 // The command that an answer selects: command1 for OK and Yes, command2 for
 // No, nothing for any other answer.

@@ -14,6 +14,12 @@ std::u16string shortcutTarget(const std::u16string& shortcut) {
     });
 }
 
+// The shell reads the file up to its first NUL: a file that begins with one
+// would reach it as an empty name.
+std::u16string_view fileAsTheShellReadsIt(const std::u16string& file) {
+    return file.c_str();
+}
+
 }  // namespace
 
 std::u16string trimLineEnds(std::u16string_view text, std::u16string_view set) {
@@ -33,7 +39,11 @@ FileAndParameters splitShortcutTarget(std::u16string_view target) {
 }
 
 int runCommand(const std::u16string& command) {
-    if (command.empty()) return 1;
+    return launchCommand(command).result;
+}
+
+CommandLaunch launchCommand(const std::u16string& command) {
+    if (command.empty()) return {1, false};
     FileAndParameters launch;
     if (const size_t bar = command.find(u'|'); bar != std::u16string::npos) {
         launch = {command.substr(0, bar), command.substr(bar + 1)};
@@ -42,13 +52,12 @@ int runCommand(const std::u16string& command) {
     } else {
         launch = {command, {}};
     }
-    return launchFile(launch.file, launch.parameters);
+    if (fileAsTheShellReadsIt(launch.file).empty()) return {1, false};
+    return {launchFile(launch.file, launch.parameters), true};
 }
 
 int launchFile(const std::u16string& file, const std::u16string& parameters) {
-    // The shell reads the file up to its first NUL: a file that begins with
-    // one would reach it as an empty name.
-    const std::u16string_view shown(file.c_str());
+    const std::u16string_view shown = fileAsTheShellReadsIt(file);
     if (shown.empty()) return 1;
     const std::u16string trimmed = trimLineEnds(shown, lineEnds);
     platform::SHELLEXECUTEINFO request{};

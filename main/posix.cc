@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
         std::u16string token = platform::decodeUtf8Escaped(argv[i]);
         if (!token.empty()) tokens.push_back(std::move(token));
     }
-    appMainWithTokens(&module, tokens);
+    const int status = appMainWithTokens(&module, tokens);
     // The process ends here, as soon as the run is over: a prompt still open
     // after a timeout vanishes with it. No static destructor runs, since the
     // prompt thread may still be inside its box, reading what they release.
     platform::restoreTerminal();
-    _exit(0);
+    _exit(status);
 }

@@ -43,6 +43,18 @@ bool matchOption(std::u16string_view token, std::u16string_view optionName, std:
     return true;
 }
 
+bool looksLikeOption(std::u16string_view token) {
+    if (token.size() < 3 || token.front() != u'-') return false;
+    const size_t equals = token.find(u'=');
+    if (equals == std::u16string_view::npos || equals < 2) return false;
+    for (const char16_t c : token.substr(1, equals - 1)) {
+        const bool nameCharacter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                                   (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
+        if (!nameCharacter) return false;
+    }
+    return true;
+}
+
 uint32_t parseDecimal(std::u16string_view value) {
     size_t i = 0;
     auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };

@@ -43,6 +43,10 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 // last character when it is the same quote standing after it.
 bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value);
 
+// Whether a token has the form of an option, "-name=...", whether or not it
+// names one: a dash, then letters, digits, dashes or underscores, then "=".
+bool looksLikeOption(std::u16string_view token);
+
 // Reads a decimal number as a 32-bit wcstoul does: leading white space, one
 // sign, digits up to the first other character; too large saturates, and a
 // minus sign negates modulo 2^32.

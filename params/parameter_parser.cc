@@ -1,5 +1,7 @@
 #include "params/parameter_parser.h"
 
+#include <algorithm>
+
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "platform/module.h"
@@ -57,43 +59,59 @@ std::u16string programFileName(std::u16string_view path) {
 bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) {
     Parameters& p = parameters;
     std::u16string value;
-    auto store = [&](auto& setting, bool& given, auto convert) {
+    auto store = [&](Setting setting, auto& stored, bool& given, auto convert) {
         if (!overrideGiven && given) return;
-        setting = convert(value);
+        stored = convert(value);
         given = true;
+        record.sources[static_cast<size_t>(setting)] = {origin, value};
     };
     auto asText = [](const std::u16string& v) { return v; };
     using namespace option_names;
     if (matchOption(token, buttonType, value)) {
-        store(p.buttonType, p.buttonTypeGiven, parseButtonType);
+        store(Setting::buttonType, p.buttonType, p.buttonTypeGiven, parseButtonType);
     } else if (matchOption(token, defaultButton, value)) {
-        store(p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
+        store(Setting::defaultButton, p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
     } else if (matchOption(token, icon, value)) {
-        store(p.icon, p.iconGiven, parseIcon);
+        store(Setting::icon, p.icon, p.iconGiven, parseIcon);
     } else if (matchOption(token, text, value)) {
-        store(p.text, p.textGiven, asText);
+        store(Setting::text, p.text, p.textGiven, asText);
     } else if (matchOption(token, newline, value)) {
-        store(p.newline, p.newlineGiven, asText);
+        store(Setting::newline, p.newline, p.newlineGiven, asText);
     } else if (matchOption(token, caption, value)) {
-        store(p.caption, p.captionGiven, asText);
+        store(Setting::caption, p.caption, p.captionGiven, asText);
     } else if (matchOption(token, timeout, value)) {
-        store(p.timeout, p.timeoutGiven, parseDecimal);
+        store(Setting::timeout, p.timeout, p.timeoutGiven, parseDecimal);
     } else if (matchOption(token, command1, value)) {
-        store(p.command1, p.command1Given, asText);
+        store(Setting::command1, p.command1, p.command1Given, asText);
     } else if (matchOption(token, command2, value)) {
-        store(p.command2, p.command2Given, asText);
+        store(Setting::command2, p.command2, p.command2Given, asText);
     } else if (matchOption(token, paramFile, value)) {
         // Only the command line chooses the file; an empty value keeps the default.
         if (overrideGiven && !value.empty()) {
             p.paramFile = resolveParameterFilePath(programPath, value);
+            record.sources[static_cast<size_t>(Setting::paramFile)] = {origin, value};
         }
+    } else {
+        recordIgnoredToken(token);
     }
     return true;
+}
+
+void ParameterParser::recordIgnoredToken(std::u16string_view token) {
+    // A line of the file that is no option is a comment, unless it has an
+    // option's form.
+    if (origin.kind == OptionOrigin::Kind::parameterFile && !looksLikeOption(token)) return;
+    if (record.ignoredTokens.size() == ignoredTokensKept) {
+        ++record.ignoredTokensLeftOut;
+        return;
+    }
+    record.ignoredTokens.push_back({origin, std::u16string(token.substr(0, ignoredTokenKept))});
 }
 
 bool ParameterParser::parseParameters(std::u16string_view path, const TokenList& tokens) {
     programPath = path;
     parameters.paramFile = resolveParameterFilePath(programPath, u"");
+    origin = {OptionOrigin::Kind::commandLine};
     for (const std::u16string& token : tokens) applyToken(token, true);
     if (!loadParameterFile()) {
         reportParameterError(failureMessage(parameters.paramFile, parseFailedSuffix));
@@ -108,13 +126,23 @@ bool ParameterParser::loadParameterFile() {
         reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
         return false;
     }
-    for (const std::u16string& line : splitTokens(fileText, u"\n", u"\"")) {
-        applyToken(line, false);
+    // Each token stands where the line feeds before it end; a token holds
+    // line feeds of its own only inside double quotes.
+    size_t position = 0;
+    int32_t line = 1;
+    for (const std::u16string& token : splitTokens(fileText, u"\n", u"\"")) {
+        const size_t start = fileText.find_first_not_of(u'\n', position);
+        line += static_cast<int32_t>(start - position);
+        origin = {OptionOrigin::Kind::parameterFile, line};
+        applyToken(token, false);
+        line += static_cast<int32_t>(std::count(token.begin(), token.end(), u'\n'));
+        position = start + token.size();
     }
     return true;
 }
 
-void ParameterParser::reportParameterError(const std::u16string& message) const {
-    MessageReporter reporter(nullptr, true);
+void ParameterParser::reportParameterError(const std::u16string& message) {
+    record.errorMessages.push_back(message);
+    MessageReporter reporter(nullptr, reportsErrors);
     reporter.show(message, programFileName(programPath), platform::MB_OK);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "params/parameters.h"
+#include "params/setting_sources.h"
 #include "params/token_splitter.h"
 
 // The default parameter file for an empty `value`: the program's path without
@@ -27,8 +28,17 @@ public:
     bool parseParameters(std::u16string_view path, const TokenList& tokens);
 
     bool loadParameterFile();
-    void reportParameterError(const std::u16string& message) const;
+    // Shows the message, unless `reportsErrors` is off, and keeps its text.
+    void reportParameterError(const std::u16string& message);
 
     std::u16string programPath;
     Parameters parameters;
+    // Where the tokens being applied come from; each pass sets it.
+    OptionOrigin origin{OptionOrigin::Kind::commandLine};
+    // Off for a check of the parameters, which reports the messages itself.
+    bool reportsErrors = true;
+    ParseRecord record;
+
+private:
+    void recordIgnoredToken(std::u16string_view token);
 };

@@ -33,3 +33,13 @@ TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
     tokens.emplace_back(input.substr(start));
     return tokens;
 }
+
+size_t unclosedQuote(std::u16string_view token, std::u16string_view quotes) {
+    constexpr size_t none = std::u16string_view::npos;
+    for (size_t quote = token.find_first_of(quotes); quote != none;) {
+        const size_t close = token.find(token[quote], quote + 1);
+        if (close == none) return quote;
+        quote = token.find_first_of(quotes, close + 1);
+    }
+    return none;
+}

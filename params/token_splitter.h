@@ -13,3 +13,8 @@ using TokenList = std::vector<std::u16string>;
 // the token. An unclosed quote makes the rest of the input the last token.
 TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
                       std::u16string_view quotes);
+
+// The position of a quote in `token` that no later occurrence of the same
+// quote character closes, read as the splitter reads quoted stretches; npos
+// when every quote is closed. Only a list's last token can hold one.
+size_t unclosedQuote(std::u16string_view token, std::u16string_view quotes);

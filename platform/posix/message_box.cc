@@ -1,41 +1,103 @@
 // Message boxes: a GTK dialog where a display is at hand, otherwise a box on
-// the controlling terminal.
+// the controlling terminal; with neither, the box's caption and text go to
+// standard error, after a line that says why.
 #include "platform/message_box.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "platform/localized.h"
+#include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/terminal_box.h"
+#include "platform/utf8.h"
+#include "platform/visible_text.h"
 
 namespace platform {
 
 namespace {
 
-bool displayNamed() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+constexpr const char* displayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+// Bytes from the environment or the command line as a message quotes them.
+std::string visibleBytes(const char* bytes) {
+    return encodeUtf8(visibleExcerpt(decodeUtf8(bytes)));
+}
+
+// A localized format with each %s filled in.
+std::string formatted(const char* format, const std::string& first, const std::string& second = {},
+                      const std::string& third = {}) {
+    std::vector<char> line(strlen(format) + first.size() + second.size() + third.size() + 1);
+    snprintf(line.data(), line.size(), format, first.c_str(), second.c_str(), third.c_str());
+    return line.data();
+}
+
+// The display variables that are set, as NAME=value.
+std::string namedDisplays() {
+    std::string named;
+    for (const char* variable : displayVariables) {
         const char* value = getenv(variable);
-        if (value && *value) return true;
+        if (!value || !*value) continue;
+        named += (named.empty() ? "" : " ") + std::string(variable) + "=" + visibleBytes(value);
     }
-    return false;
+    return named;
 }
 
 // The desktop module with a GTK that opened the display; null without a
-// display, so that a terminal run never loads GTK.
-const DesktopModule* gtkBoxes() {
-    if (!displayNamed()) return nullptr;
-    std::string failure;
-    const DesktopModule* desktop = desktopModule(failure);
-    return desktop && desktop->gtkDisplayAvailable() ? desktop : nullptr;
+// display, so that a terminal run never loads GTK. Otherwise `failure` says
+// why there is no GTK box.
+const DesktopModule* gtkBoxes(std::string& failure) {
+    const std::string named = namedDisplays();
+    if (named.empty()) {
+        failure = localized("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return nullptr;
+    }
+    std::string moduleFailure;
+    const DesktopModule* desktop = desktopModule(moduleFailure);
+    if (desktop && desktop->gtkDisplayAvailable()) return desktop;
+    failure = desktop ? formatted(localized("no display that GTK can open (%s)"), named)
+                      : formatted(localized("no desktop module for the display (%s: %s)"), named,
+                                  moduleFailure);
+    return nullptr;
+}
+
+// The box as it would have been shown, caption first; the first one after
+// the reason why none can be shown.
+void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
+                     const std::string& terminalFailure) {
+    static std::mutex order;
+    static bool reasonWritten = false;
+    std::lock_guard lock(order);
+    std::string out;
+    if (!reasonWritten) {
+        out = formatted(localized("%s: no message box can be shown: %s, and no terminal (%s)\n"),
+                        visibleBytes(program_invocation_short_name), displayFailure,
+                        terminalFailure);
+        reasonWritten = true;
+    }
+    if (!box.caption.empty()) out += encodeUtf8(visibleText(box.caption, false)) + "\n";
+    out += encodeUtf8(visibleText(box.text, true)) + "\n";
+    writeBytes(STDERR_FILENO, out);
 }
 
 }  // namespace
 
 int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     const BoxContent box{text ? text : u"", caption ? caption : u"", layoutOfStyle(style)};
-    if (const DesktopModule* desktop = gtkBoxes()) return desktop->showGtkMessageBox(box);
-    return showTerminalMessageBox(box);
+    std::string displayFailure;
+    if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {
+        return desktop->showGtkMessageBox(box);
+    }
+    std::string terminalFailure;
+    if (terminalBoxesAvailable(terminalFailure)) return showTerminalMessageBox(box);
+    writeUnshownBox(box, displayFailure, terminalFailure);
+    return 0;
 }
 
 // Boxes have no owner window here: each is a window of its own.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,11 +13,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/localized.h"
+#include "platform/posix/descriptor_write.h"
 #include "platform/posix/terminal_box_text.h"
 
 namespace platform {
@@ -47,6 +51,7 @@ struct Session {
     std::mutex mutex;
     std::condition_variable changed;
     bool usable = false;
+    std::string failure;  // why the terminal could not be opened
     std::vector<OpenBox*> boxes;  // the last one is on top and gets the keys
 };
 
@@ -56,12 +61,7 @@ Session& session() {
 }
 
 void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(terminal, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
+    writeBytes(terminal, bytes);
 }
 
 void enterBoxMode() {
@@ -124,6 +124,7 @@ void readKeys() {
             if (count <= 0 && !(count < 0 && (errno == EINTR || errno == EAGAIN))) {
                 // The terminal is gone: no box can be answered on it.
                 shared.usable = false;
+                shared.failure = localized("the terminal was closed");
                 for (OpenBox* box : boxes) box->answer = 0;
                 shared.changed.notify_all();
                 return;
@@ -141,9 +142,14 @@ void readKeys() {
 }
 
 void openTerminal() {
+    auto fail = [](const char* what) {
+        std::lock_guard lock(session().mutex);
+        session().failure = std::string(what) + ": " + strerror(errno);
+    };
     const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return;
+    if (descriptor < 0) return fail("/dev/tty");
     if (tcgetattr(descriptor, &savedMode) != 0 || pipe2(wakeReader, O_CLOEXEC) != 0) {
+        fail("/dev/tty");
         close(descriptor);
         return;
     }
@@ -151,7 +157,9 @@ void openTerminal() {
     installSignalHandlers();
     try {
         std::thread(readKeys).detach();
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        std::lock_guard lock(session().mutex);
+        session().failure = error.what();
         return;
     }
     std::lock_guard lock(session().mutex);
@@ -160,9 +168,18 @@ void openTerminal() {
 
 }  // namespace
 
-int showTerminalMessageBox(const BoxContent& content) {
+bool terminalBoxesAvailable(std::string& failure) {
     static std::once_flag opened;
     std::call_once(opened, openTerminal);
+    Session& shared = session();
+    std::lock_guard lock(shared.mutex);
+    failure = shared.failure;
+    return shared.usable;
+}
+
+int showTerminalMessageBox(const BoxContent& content) {
+    std::string failure;
+    if (!terminalBoxesAvailable(failure)) return 0;
     Session& shared = session();
     std::vector<OpenBox*>& boxes = shared.boxes;
     std::unique_lock lock(shared.mutex);

@@ -3,9 +3,15 @@
 // one below comes back when it is answered.
 #pragma once
 
+#include <string>
+
 #include "platform/posix/box_layout.h"
 
 namespace platform {
+
+// Opens the controlling terminal at the first call; false, with the reason in
+// `failure`, when the process has none that boxes can use.
+bool terminalBoxesAvailable(std::string& failure);
 
 // Shows the box on /dev/tty and waits for its answer; 0 when the process has
 // no terminal.

@@ -122,28 +122,6 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
     return std::nullopt;
 }
 
-std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
-    std::u16string shown;
-    shown.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c == u'\t' || (c == u'\n' && keepLineFeeds)) {
-            shown += c;
-        } else if (c < 0x20 || c == 0x7F) {
-            shown += u'^';
-            shown += static_cast<char16_t>(c ^ 0x40);
-        } else if (c >= 0x80 && c <= 0x9F) {
-            const char16_t hex[] = u"0123456789ABCDEF";
-            shown += u"<U+00";
-            shown += hex[c >> 4];
-            shown += hex[c & 0xF];
-            shown += u'>';
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 std::string renderBox(const BoxContent& box, size_t focus) {
     const BoxLayout& layout = box.layout;
     std::string out = "\r\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/posix/box_layout.h"
+#include "platform/visible_text.h"
 
 namespace platform {
 
@@ -35,10 +36,6 @@ private:
 // Moves `focus` or gives the answer that `typed` chooses in the box; none
 // while the box stays open.
 std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typed);
-
-// The text as the terminal shows it: tabs and, when kept, line feeds stay;
-// every other control character appears as ^X or <U+XXXX>.
-std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
 
 // The whole box, from a fresh line: caption, icon sign and text, a line of
 // key help, then the buttons with the focused one marked. The cursor stays

@@ -22,7 +22,8 @@ using RunTest = FakeRun;
 TEST_F(RunTest, MissingParameterFileShowsBothMessagesAndEndsTheRun) {
     platform::fake::setModulePath(u"\\Apps\\Asklet.exe");
     EXPECT_EQ(
-        runToEnd(u"-text=Hi -command1=\\Windows\\notes.exe", {platform::IDOK, platform::IDOK}), 0);
+        runToEnd(u"-text=Hi -command1=\\Windows\\notes.exe", {platform::IDOK, platform::IDOK}),
+        exitFailure);
 
     const auto boxes = callsOf(CallKind::messageBox);
     ASSERT_EQ(boxes.size(), 2u);
@@ -85,6 +86,7 @@ struct AnswerCase {
     const char* name;
     int answer;
     std::vector<std::u16string> started;
+    int status;
     std::string parameterFile = "-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n";
 };
 
@@ -96,7 +98,7 @@ class AnswerTest : public FakeRun, public ::testing::WithParamInterface<AnswerCa
 
 TEST_P(AnswerTest, AnswerSelectsItsCommand) {
     writeParameterFile(GetParam().parameterFile);
-    EXPECT_EQ(runToEnd(u"-buttonType=YESNOCANCEL", {GetParam().answer}), 0);
+    EXPECT_EQ(runToEnd(u"-buttonType=YESNOCANCEL", {GetParam().answer}), GetParam().status);
     EXPECT_EQ(startedFiles(), GetParam().started);
     if (GetParam().started.empty()) {
         EXPECT_TRUE(callsOf(CallKind::fileAttributes).empty()) << "nothing is even looked at";
@@ -105,11 +107,12 @@ TEST_P(AnswerTest, AnswerSelectsItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnswer, AnswerTest,
-    ::testing::Values(AnswerCase{"Ok", platform::IDOK, {u"\\Windows\\one.exe"}},
-                      AnswerCase{"Yes", platform::IDYES, {u"\\Windows\\one.exe"}},
-                      AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}},
-                      AnswerCase{"Cancel", platform::IDCANCEL, {}}, AnswerCase{"NotShown", 0, {}},
-                      AnswerCase{"YesWithoutCommand1", platform::IDYES, {},
+    ::testing::Values(AnswerCase{"Ok", platform::IDOK, {u"\\Windows\\one.exe"}, exitSuccess},
+                      AnswerCase{"Yes", platform::IDYES, {u"\\Windows\\one.exe"}, exitSuccess},
+                      AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}, exitSuccess},
+                      AnswerCase{"Cancel", platform::IDCANCEL, {}, exitSuccess},
+                      AnswerCase{"NotShown", 0, {}, exitFailure},
+                      AnswerCase{"YesWithoutCommand1", platform::IDYES, {}, exitSuccess,
                                  "-command2=\\Windows\\two.exe\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -136,7 +139,7 @@ TEST_F(RunTest, TimeoutTakesTheDefaultAnswerWhileThePromptIsStillOpen) {
     ASSERT_TRUE(platform::fake::waitForSleeps(1));
     EXPECT_EQ(callsOf(CallKind::sleep).at(0).milliseconds, 100u);
     platform::fake::releaseSleeps();
-    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(finish(), exitSuccess);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
     EXPECT_EQ(platform::fake::openBoxCount(), 1u) << "the prompt stays until the process ends";
 }
@@ -197,7 +200,7 @@ TEST_F(RunTest, InfiniteTimeoutLeavesOnlyTheAnswerToEndTheWait) {
     platform::fake::releaseSleeps();
     EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     platform::fake::answerOpenBox(platform::IDOK);
-    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(finish(), exitSuccess);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
 }
 
@@ -218,7 +221,7 @@ TEST_P(ThreadFailureTest, FailedCreationIsReportedAndTheRunGoesOnWithTheDefaultA
     writeParameterFile("-command1=\\Windows\\one.exe");
     for (size_t index : GetParam().failing) platform::fake::failCreateThread(index, 8);
     // The null handle of the failed thread ends the wait at once.
-    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), 0);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), exitSuccess);
 
     std::vector<std::u16string> errors;
     for (const Call& box : callsOf(CallKind::messageBox)) {
@@ -261,7 +264,7 @@ TEST_F(RunTest, ProgramPathLongerThanTheDevicesBufferIsTakenWhole) {
     std::filesystem::create_directories(deep);
     platform::fake::setModulePath(deep.u16string() + u"/apps\\Asklet.exe");
     std::ofstream(deep / "apps\\AskletParam.txt") << "-command1=x.exe\n";
-    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), 0);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), exitSuccess);
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"x.exe"});
 }
 

@@ -7,9 +7,7 @@ import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(os.path.dirname(HERE), "posix")]
-from e2e import program_holds  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from manual_page import listed_options, rendered, section  # noqa: E402
 
 ASKLET = os.environ["ASKLET"]
@@ -35,8 +33,6 @@ class ManualPage(unittest.TestCase):
         self.assertEqual(listed_options(section(text, "OPTIONS")), OPTIONS)
 
     def test_help_lists_the_options_of_the_page(self):
-        if not program_holds("--help"):
-            self.skipTest("this asklet has no --help")
         environment = {k: v for k, v in os.environ.items()
                        if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         result = subprocess.run([ASKLET, "--help"], env=environment, stdin=subprocess.DEVNULL,

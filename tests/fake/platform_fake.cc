@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/buffer_query.h"
+#include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/module.h"
 #include "platform/shell.h"
@@ -51,6 +52,9 @@ struct State {
     std::map<std::u16string, std::u16string> shortcutTargets;
     BOOL shellResult = 1;
     HWND foregroundWindow = nullptr;
+    bool hasStandardStreams = true;
+    std::u16string standardOutput;
+    std::u16string standardError;
 };
 
 State& state() {
@@ -108,6 +112,9 @@ void reset() {
     s.shortcutTargets.clear();
     s.shellResult = 1;
     s.foregroundWindow = nullptr;
+    s.hasStandardStreams = true;
+    s.standardOutput.clear();
+    s.standardError.clear();
 }
 
 std::vector<Call> calls() {
@@ -205,7 +212,39 @@ void setForegroundWindow(HWND window) {
     state().foregroundWindow = window;
 }
 
+void setHasStandardStreams(bool has) {
+    std::lock_guard lock(state().mutex);
+    state().hasStandardStreams = has;
+}
+
+std::u16string standardOutput() {
+    std::lock_guard lock(state().mutex);
+    return state().standardOutput;
+}
+
+std::u16string standardError() {
+    std::lock_guard lock(state().mutex);
+    return state().standardError;
+}
+
 }  // namespace fake
+
+bool hasStandardStreams() {
+    std::lock_guard lock(state().mutex);
+    return state().hasStandardStreams;
+}
+
+bool writeStandardOutput(std::u16string_view text) {
+    std::lock_guard lock(state().mutex);
+    state().standardOutput += text;
+    return true;
+}
+
+bool writeStandardError(std::u16string_view text) {
+    std::lock_guard lock(state().mutex);
+    state().standardError += text;
+    return true;
+}
 
 DWORD GetModuleFileNameW(HINSTANCE, WCHAR* buffer, DWORD size) {
     std::lock_guard lock(state().mutex);

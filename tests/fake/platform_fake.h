@@ -82,4 +82,10 @@ void setShortcutTarget(const std::u16string& shortcut, const std::u16string& tar
 void setShellResult(BOOL result);
 void setForegroundWindow(HWND window);
 
+// Standard streams: true by default, as a console program has them.
+void setHasStandardStreams(bool has);
+// What was written to each stream, UTF-16 as handed over.
+std::u16string standardOutput();
+std::u16string standardError();
+
 }  // namespace platform::fake

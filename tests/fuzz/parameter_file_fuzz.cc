@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/check_report.h"
+#include "app/option_warnings.h"
 #include "fuzz_input.h"
 #include "params/parameter_parser.h"
 #include "platform/text_decoding.h"
@@ -45,6 +47,13 @@ size_t lineFeedsIn(std::string_view bytes) {
     return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
+// Nothing in the text acts on a terminal: line feeds end lines, tabs stay.
+bool shownVisibly(std::u16string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char16_t c) {
+        return (c < 0x20 && c != u'\n' && c != u'\t') || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,5 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(parser.applyToken(line, false));
     }
     FUZZ_CHECK(parser.parameters.paramFile == u"\\Apps\\AskletParam.txt");
+
+    // Read as a run reads it: every ignored line lies within the file, and
+    // the warnings and the check report show every character visibly.
+    ParameterParser checked;
+    checked.reportsErrors = false;
+    checked.parameters.paramFile = scratchFile().u16string();
+    FUZZ_CHECK(checked.loadParameterFile());
+    const auto lines = static_cast<int32_t>(lineFeedsIn(bytes) + 1);
+    for (const IgnoredToken& ignored : checked.record.ignoredTokens) {
+        FUZZ_CHECK(ignored.origin.line >= 1 && ignored.origin.line <= lines);
+    }
+    const std::vector<std::u16string> warnings = optionWarnings(checked, nullptr);
+    for (const std::u16string& warning : warnings) {
+        FUZZ_CHECK(warning.find(u'\n') == std::u16string::npos && shownVisibly(warning));
+    }
+    FUZZ_CHECK(shownVisibly(checkReport(checked, true, warnings)));
     return 0;
 }

@@ -100,8 +100,6 @@ class DebianPackage(e2e.Case):
         self.assertIn("\nExec=backup-ask\n", entry.read_text())
 
     def test_unpacked_program_tells_its_version(self):
-        if not e2e.program_holds("--version"):
-            self.skipTest("this asklet has no --version")
         result = run(os.environ["ASKLET"], "--version", stdin=subprocess.DEVNULL,
                      start_new_session=True)
         self.assertEqual(result.returncode, 0, result.stderr)

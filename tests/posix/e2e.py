@@ -26,12 +26,6 @@ def wait_for(condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
-def program_holds(word, program=ASKLET):
-    """Whether the program's file holds the text `word`, such as --help: a
-    test of a word that this build of the program lacks is skipped."""
-    return word.encode() in pathlib.Path(program).read_bytes()
-
-
 class Case(unittest.TestCase):
     """Each test gets a folder with the program `ask` in it (a link to
     asklet), and an environment in which started programs are recorded."""

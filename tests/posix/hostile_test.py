@@ -30,12 +30,12 @@ class HostileParameterFileTest(e2e.Case):
     def parameter_file(self):
         return self.dir / "askParam.txt"
 
-    def assert_two_messages(self, terminal, shown_path, runner_exit_code=0):
+    def assert_two_messages(self, terminal, shown_path, exit_code=1):
         terminal.wait_for_text(read_failed(shown_path), "[ OK ]")
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(shown_path))
         terminal.press("Enter")
-        terminal.assert_ended_cleanly(runner_exit_code)
+        terminal.assert_ended_cleanly(exit_code)
         self.assert_nothing_started()
 
     def assert_prompt_starts(self, terminal, expected, *texts, timeout=10.0):
@@ -64,7 +64,7 @@ class HostileParameterFileTest(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(path).split(path)[1])
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assert_nothing_started()
 
     def test_file_without_read_permission_is_refused(self):
@@ -174,7 +174,7 @@ class CommandsThatTryToBeMoreTest(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text("could not be started")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assertFalse(mark.exists(), "something else ran")
 
 

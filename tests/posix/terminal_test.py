@@ -107,17 +107,7 @@ class TerminalPromptTest(e2e.Case):
         terminal.wait_for_text(parse_failed)
         self.assertEqual(terminal.screen().count("\nask\n"), 2)
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
-        self.assert_nothing_started()
-
-
-class WithoutTerminalTest(e2e.Case):
-    def test_no_prompt_can_be_shown_and_nothing_starts(self):
-        self.write_parameters("-timeout=60000", self.command1_recording("ok"))
-        run = subprocess.run([str(self.program)], env=self.env, stdin=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE, start_new_session=True, timeout=10)
-        self.assertEqual(run.returncode, 0)
-        self.assert_no_sanitizer_report(run.stderr.decode())
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assert_nothing_started()
 
 
@@ -164,14 +154,14 @@ class TerminalLaunchTest(e2e.Case):
         terminal.wait_for_text("\nno-such-program\n", f"“{missing}” could not be started.",
                                "No such file or directory", "[ OK ]")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
 
     def test_unbalanced_quote_in_parameters_is_refused(self):
         self.write_parameters("-command1=record-args|'open", "-timeout=500")
         terminal = e2e.Terminal(self)
         terminal.wait_for_text("“record-args” could not be started.", "[ OK ]")
         terminal.press("Enter")
-        terminal.assert_ended_cleanly()
+        terminal.assert_ended_cleanly(expected_exit_code=1)
         self.assert_nothing_started()
 
 

@@ -87,8 +87,8 @@ class DialogCase(e2e.Case):
         subprocess.run(["import", "-window", window, str(SCREENSHOTS / f"{name}.png")],
                        env=self.env, check=True, timeout=20)
 
-    def assert_ended(self, process):
-        self.assertEqual(process.wait(timeout=10), 0)
+    def assert_ended(self, process, exit_code=0):
+        self.assertEqual(process.wait(timeout=10), exit_code)
         self.assert_no_sanitizer_report(self.stderr.read_text())
 
 
@@ -173,7 +173,7 @@ class RunTest(DialogCase):
         self.assertTrue(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"))
         self.screenshot(error, "gtk-refused-command")
         self.press(error, "Return")
-        self.assert_ended(process)
+        self.assert_ended(process, exit_code=1)
         self.assertNotEqual(prompt, error)
 
 

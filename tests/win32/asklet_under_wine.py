@@ -88,10 +88,10 @@ class WineTestCase(unittest.TestCase):
         self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
                                       command_line, cwd=self.folder)
 
-    def finish(self):
+    def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
         self.assertEqual(b"", output.strip(), "asklet.exe did not end")
-        self.assertEqual(0, self.asklet.returncode, "exit code")
+        self.assertEqual(exit_code, self.asklet.returncode, "exit code")
 
     def box(self):
         code, box = self.desktop.robot("box", str(ROBOT_WAIT_MS))
@@ -147,7 +147,7 @@ class ParameterFile(WineTestCase):
             self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
                               "buttons": ["OK"], "default": "OK", "focus": "OK"}, box)
             self.press("OK")
-        self.finish()
+        self.finish(exit_code=1)
         self.assert_no_box()
         self.assert_nothing_started()
 
@@ -297,6 +297,66 @@ class Launch(WineTestCase):
         self.start("-timeout=0")
         self.finish()
         self.assertEqual('-l "c d"', self.take_record()["arguments"])
+
+
+class ExitStatus(WineTestCase):
+    """1 when the chosen command could not be started; 0 after each answer
+    and the timeout is pinned by finish() in the other groups."""
+
+    def test_command_the_shell_refuses(self):
+        """The shell shows a message of its own, then asklet.exe ends with 1."""
+        missing = windows_path(os.path.join(self.folder, "no-such-program.exe"))
+        for command in (missing, f"{missing}|-x"):
+            with self.subTest(command=command):
+                self.write_parameters(f"-command1={command}")
+                self.start("-timeout=-1")
+                self.assertEqual("Asklet", self.box()["caption"])
+                self.press("OK")
+                shell_message = self.box()
+                self.assertNotIn(shell_message["caption"], ("Asklet", "asklet.exe"))
+                self.press(shell_message["buttons"][0])
+                self.finish(exit_code=1)
+
+    def test_shortcut_without_a_target(self):
+        self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'no.lnk'))}")
+        self.start("-timeout=0")
+        self.finish(exit_code=1)
+        self.assert_no_box()
+
+
+class TextsInsteadOfARun(WineTestCase):
+    """--help, --version and --check show their text in a box, as a GUI
+    program has no console, and start nothing."""
+
+    def text_box(self, options, exit_code):
+        self.write_parameters("-timeout=0", f"-command1={windows_path(self.recorder)}",
+                              "-comand2=misspelt")
+        self.start(options)
+        box = self.box()
+        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box["text"]
+
+    def test_help(self):
+        for word in ("--help", "-h"):
+            with self.subTest(word=word):
+                usage = self.text_box(f"-timeout=0 {word}", 0)
+                for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-paramFile=",
+                             "(default: 5000)", "Exit status:",
+                             "Parameter file (required): "
+                             + windows_path(os.path.splitext(self.program)[0] + "Param.txt")):
+                    self.assertIn(text, usage)
+
+    def test_version(self):
+        self.assertRegex(self.text_box("--version", 0), r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
+
+    def test_check_shows_the_warnings_that_a_run_keeps_to_itself(self):
+        report = self.text_box("--check -butonType=YESNO", 1)
+        self.assertIn("  -timeout=0   (parameter file, line 1)", report)
+        self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
+        self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,17 @@
+// What a run tells about options that do not do what they look like.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "params/parameter_parser.h"
+#include "params/token_splitter.h"
+
+// One line for each, without the program's name in front, each fact once:
+// arguments and option-like lines of the parameter file that name no option;
+// values that name nothing and what they are read as; a preselected button
+// that the box does not have; a command's file that ends in a quote; and a
+// quote left open in `splitCommandLine`, the command line's tokens when the
+// run split it itself (null when the system handed the arguments over).
+std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
+                                           const TokenList* splitCommandLine);

@@ -1,0 +1,24 @@
+// Standard output and standard error on POSIX: UTF-8, written at once, so
+// that nothing waits in a buffer when the process ends with _exit.
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include "platform/posix/descriptor_write.h"
+#include "platform/utf8.h"
+
+namespace platform {
+
+bool hasStandardStreams() {
+    return true;
+}
+
+bool writeStandardOutput(std::u16string_view text) {
+    return writeBytes(STDOUT_FILENO, encodeUtf8(text));
+}
+
+bool writeStandardError(std::u16string_view text) {
+    return writeBytes(STDERR_FILENO, encodeUtf8(text));
+}
+
+}  // namespace platform

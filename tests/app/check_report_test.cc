@@ -1,0 +1,103 @@
+// --check: the parameters as a run would take them, and its result.
+#include <gtest/gtest.h>
+
+#include "app/app_main.h"
+#include "fake/platform_fake.h"
+#include "support/fake_run.h"
+
+namespace {
+
+using platform::fake::CallKind;
+using platform::fake::callsOf;
+
+using CheckTest = FakeRun;
+
+TEST_F(CheckTest, CleanParametersReportEverySettingAndSucceed) {
+    writeParameterFile("A comment.\n-buttonType=YESNO\n\n-defaultButton=2\n"
+                       "-command2=\\Windows\\two.exe|-x\n");
+    EXPECT_EQ(runToEnd(u"--check -timeout=30000 -caption=Backup", {}), exitSuccess);
+    EXPECT_EQ(platform::fake::standardOutput(),
+              u"Parameter file: " + parameterFilePath() +
+                  u"\n"
+                  u"Settings:\n"
+                  u"  -buttonType=YESNO   (parameter file, line 2)\n"
+                  u"  -defaultButton=2   (parameter file, line 4)\n"
+                  u"  -icon=QUESTION   (default)\n"
+                  u"  -text=よろしいですか？   (default)\n"
+                  u"  -newline=\\n   (default)\n"
+                  u"  -caption=Backup   (command line)\n"
+                  u"  -timeout=30000   (command line)\n"
+                  u"  -command1=   (default)\n"
+                  u"  -command2=\\Windows\\two.exe|-x   (parameter file, line 5)\n"
+                  u"  -paramFile=" + parameterFilePath() +
+                  u"   (default)\n"
+                  u"Buttons: Yes, No; preselected: No\n"
+                  u"Timeout: after 30000 ms the answer is No, which starts "
+                  u"-command2=\\Windows\\two.exe|-x\n"
+                  u"No warnings.\n");
+    EXPECT_TRUE(callsOf(CallKind::messageBox).empty());
+    EXPECT_TRUE(callsOf(CallKind::createThread).empty());
+}
+
+TEST_F(CheckTest, TimeoutLineTellsWhatATimeoutStarts) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"-command1=a.exe", u"Timeout: after 5000 ms the answer is OK, which starts -command1=a.exe"},
+        {u"", u"Timeout: after 5000 ms the answer is OK; -command1= is empty, so nothing starts"},
+        {u"-buttonType=OKCANCEL -defaultButton=2",
+         u"Timeout: after 5000 ms the answer is Cancel, which starts nothing"},
+        {u"-timeout=4294967295",
+         u"Timeout: none (4294967295 ms never passes); only an answer ends the prompt"},
+    };
+    writeParameterFile("");
+    for (const auto& [options, expected] : cases) {
+        platform::fake::reset();
+        freshAppState();
+        platform::fake::setModulePath(programPath());
+        EXPECT_EQ(runToEnd(u"--check " + options, {}), exitSuccess);
+        EXPECT_NE(platform::fake::standardOutput().find(u"\n" + expected + u"\n"),
+                  std::u16string::npos)
+            << platform::fake::standardOutput().size();
+    }
+}
+
+TEST_F(CheckTest, WarningsAreListedAndFail) {
+    writeParameterFile("-comand1=x\n-buttonType=OK\n-defaultButton=3\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);
+    const std::u16string report = platform::fake::standardOutput();
+    EXPECT_NE(report.find(u"Buttons: OK; preselected: button 3, which the box does not have\n"),
+              std::u16string::npos);
+    EXPECT_NE(report.find(u"Warnings:\n  " + parameterFilePath() +
+                          u":1: -comand1=x names no option and is ignored\n  " +
+                          parameterFilePath() + u":3: -defaultButton=3 preselects"),
+              std::u16string::npos)
+        << "and --check itself is no warning";
+    EXPECT_EQ(platform::fake::standardError(), u"") << "said once, in the report";
+}
+
+TEST_F(CheckTest, UnreadableFileGivesTheTwoMessagesWithoutBoxes) {
+    EXPECT_EQ(runToEnd(u"--check -bogus", {}), exitFailure);
+    const std::u16string path = parameterFilePath();
+    EXPECT_EQ(platform::fake::standardOutput(),
+              u"Parameter file: " + path +
+                  u"\n"
+                  u"The parameter file cannot be read; a run shows these messages and starts "
+                  u"nothing:\n"
+                  u"  パラメータファイル(" + path + u")からのデータ読み込みに失敗しました\n"
+                  u"  パラメータファイル(" + path + u")の解析に失敗しました\n"
+                  u"Warnings:\n"
+                  u"  command line: \"-bogus\" is no option and is ignored; an option is written "
+                  u"-name=value\n");
+    EXPECT_TRUE(callsOf(CallKind::messageBox).empty());
+}
+
+TEST_F(CheckTest, WithoutStandardStreamsTheReportIsAWarningBox) {
+    platform::fake::setHasStandardStreams(false);
+    writeParameterFile("-comand1=x\n");
+    EXPECT_EQ(runToEnd(u"--check", {platform::IDOK}), exitFailure);
+    const auto boxes = callsOf(CallKind::messageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, platform::MB_OK | platform::MB_ICONWARNING);
+    EXPECT_NE(boxes[0].text.find(u":1: -comand1=x names no option"), std::u16string::npos);
+}
+
+}  // namespace

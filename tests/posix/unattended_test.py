@@ -1,0 +1,216 @@
+"""Runs that nobody watches, mistaken options and scripted runs: what the exit
+status and standard error say. A cron-like run has a session of its own, no
+terminal, no display and its input from /dev/null."""
+
+import subprocess
+import unittest
+
+import e2e
+
+
+def read_failed(path):
+    return f"パラメータファイル({path})からのデータ読み込みに失敗しました"
+
+
+def parse_failed(path):
+    return f"パラメータファイル({path})の解析に失敗しました"
+
+
+NO_BOX = ("ask: no message box can be shown: no display (neither DISPLAY nor WAYLAND_DISPLAY "
+          "is set), and no terminal (/dev/tty: ")
+
+
+class Unattended(e2e.Case):
+    def run_detached(self, *arguments, env=None):
+        """The program as cron starts it; its exit status, standard output
+        and standard error."""
+        run = subprocess.run([str(self.program), *arguments], env=env or self.env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, start_new_session=True, timeout=30)
+        stderr = run.stderr.decode()
+        self.assert_no_sanitizer_report(stderr)
+        return run.returncode, run.stdout.decode(), stderr
+
+
+class CronLikeRunTest(Unattended):
+    def test_prompt_goes_to_standard_error_and_nothing_starts(self):
+        self.write_parameters("-caption=Backup", "-text=Start the backup?\\nIt takes long.",
+                              "-timeout=60000", self.command1_recording("ran"))
+        status, stdout, stderr = self.run_detached()
+        self.assertEqual(1, status)
+        self.assertEqual("", stdout)
+        lines = stderr.splitlines()
+        self.assertTrue(lines[0].startswith(NO_BOX), stderr)
+        self.assertEqual(["Backup", "Start the backup?", "It takes long."], lines[1:])
+        self.assert_nothing_started()
+
+    def test_without_a_parameter_file_both_messages_go_to_standard_error(self):
+        status, _, stderr = self.run_detached("-timeout=0", self.command1_recording("ran"))
+        path = self.dir / "askParam.txt"
+        lines = stderr.splitlines()
+        self.assertEqual(1, status)
+        self.assertTrue(lines[0].startswith(NO_BOX), stderr)
+        self.assertEqual(["ask", read_failed(path), "ask", parse_failed(path)], lines[1:])
+        self.assert_nothing_started()
+
+    def test_a_display_that_cannot_be_opened_is_named(self):
+        self.write_parameters("-text=Asked")
+        env = dict(self.env, DISPLAY=":97\x1b]0;x\x07")
+        env.pop("XAUTHORITY", None)
+        status, _, stderr = self.run_detached(env=env)
+        self.assertEqual(1, status)
+        self.assertIn("ask: no message box can be shown: no display that GTK can open "
+                      "(DISPLAY=:97^[]0;x^G), and no terminal (/dev/tty: ", stderr)
+        self.assertTrue(stderr.endswith("\nAsklet\nAsked\n"), stderr)
+
+    def test_a_refused_command_fails(self):
+        self.write_parameters(f"-command1={self.dir}/no-such-program", "-timeout=0")
+        status, _, _ = self.run_detached()
+        self.assertEqual(1, status)
+
+
+class TextInsteadOfRunTest(Unattended):
+    def setUp(self):
+        super().setUp()
+        self.write_parameters("-timeout=0", self.command1_recording("ran"))
+
+    def test_help_lists_every_option_and_starts_nothing(self):
+        for word in ("--help", "-h"):
+            with self.subTest(word):
+                status, usage, stderr = self.run_detached("-timeout=0", word)
+                self.assertEqual((0, ""), (status, stderr))
+                for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-defaultButton=1|2|3",
+                             "-icon=", "-text=", "-caption=", "-newline=", "-timeout=",
+                             "-command1=", "-command2=", "-paramFile=", "--check", "--version",
+                             f"Parameter file (required): {self.dir}/askParam.txt",
+                             'ask "-text=a -caption=b" shows the text "a -caption=b"',
+                             "Exit status:"):
+                    self.assertIn(text, usage)
+        self.assert_nothing_started()
+
+    def test_version_is_one_line_and_starts_nothing(self):
+        status, version, _ = self.run_detached("--version", "-timeout=0")
+        self.assertEqual(0, status)
+        self.assertRegex(version, r"^ask \(Asklet\) \d+\.\d+\n$")
+        self.assert_nothing_started()
+
+    def test_check_reports_and_starts_nothing(self):
+        status, report, stderr = self.run_detached("--check", "-caption=Checked")
+        self.assertEqual((0, ""), (status, stderr))
+        self.assertIn(f"Parameter file: {self.dir}/askParam.txt\n", report)
+        self.assertIn("  -caption=Checked   (command line)\n", report)
+        self.assertIn("  -timeout=0   (parameter file, line 1)\n", report)
+        self.assertIn("  -icon=QUESTION   (default)\n", report)
+        self.assertIn("Timeout: after 0 ms the answer is OK, which starts -command1=", report)
+        self.assertTrue(report.endswith("No warnings.\n"), report)
+        self.assert_nothing_started()
+
+    def test_check_of_an_unreadable_file_gives_its_messages_and_fails(self):
+        status, report, _ = self.run_detached("--check", "-paramFile=missing.txt")
+        path = self.dir / "missing.txt"
+        self.assertEqual(1, status)
+        self.assertIn(f"  {read_failed(path)}\n  {parse_failed(path)}\n", report)
+        self.assert_nothing_started()
+
+
+class WarningTest(Unattended):
+    def test_each_warning_is_one_line_before_the_prompt(self):
+        self.write_parameters("This line is a comment.", "-comand1=record-args|x",
+                              "-buttonType=YESNO", "-defaultButton=3", "-icon=STOP",
+                              '-command2="/usr/bin/env"|true')
+        self.env["LC_ALL"] = "C"
+        status, _, stderr = self.run_detached("-butonType=YESNO", "YESNO", "-timeout=30sec",
+                                              "-text=" + "\x1b[2J" + "x" * 200)
+        path = self.dir / "askParam.txt"
+        self.assertEqual(1, status)  # no box can be shown
+        warnings = stderr.splitlines()[:7]
+        self.assertEqual([
+            'ask: command line: "-butonType=YESNO" is no option and is ignored; '
+            "an option is written -name=value",
+            'ask: command line: "YESNO" is no option and is ignored; an option is written '
+            "-name=value",
+            f"ask: {path}:2: -comand1=record-args|x names no option and is ignored",
+            f"ask: {path}:5: -icon=STOP is no icon and is read as QUESTION (the icons are "
+            "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
+            "ask: command line: -timeout=30sec is read as 30 ms (a timeout is a plain number of "
+            "milliseconds, at most 4294967295)",
+            f"ask: {path}:4: -defaultButton=3 preselects a button that the YESNO box does not "
+            "have: a timeout answers Cancel and starts nothing",
+            f'ask: {path}:6: -command2=/usr/bin/env"|true names a file that ends in a quote, '
+            "which is part of its name; write the file without quotes",
+        ], warnings)
+        self.assertTrue(stderr.splitlines()[7].startswith(NO_BOX))
+
+    def test_the_other_warnings_and_nothing_twice(self):
+        self.write_parameters("-buttonType=maybe", "-comand1=x", "-comand1=x")
+        self.env["LC_ALL"] = "C"
+        status, _, stderr = self.run_detached("--buttonType=YESNO", "--buttonType=YESNO",
+                                              "-defaultButton=first")
+        path = self.dir / "askParam.txt"
+        self.assertEqual(1, status)
+        self.assertEqual([
+            'ask: command line: "--buttonType=YESNO" is no option and is ignored; '
+            "an option is written -name=value",
+            f"ask: {path}:2: -comand1=x names no option and is ignored",
+            f"ask: {path}:3: -comand1=x names no option and is ignored",
+            f"ask: {path}:1: -buttonType=maybe is no button set and is read as OK (the sets are "
+            "OK, OKCANCEL, YESNO and YESNOCANCEL)",
+            "ask: command line: -defaultButton=first is read as 1 (the preselected button is 1, "
+            "2 or 3)",
+        ], stderr.splitlines()[:5])
+        self.assertTrue(stderr.splitlines()[5].startswith(NO_BOX))
+
+    def test_a_long_argument_of_any_bytes_is_quoted_in_part_and_visibly(self):
+        self.write_parameters("-timeout=60000", "-" + "q" * 5000 + "=\x07")
+        argument = b"-bogus=\x1b]0;owned\x07" + b"z" * 300 + b"\xff"
+        status, _, stderr = self.run_detached(argument)
+        self.assertEqual(1, status)
+        warnings = stderr.splitlines()[:2]
+        self.assertEqual('ask: command line: "-bogus=^[]0;owned^G' + "z" * 63
+                         + '..." is no option and is ignored; an option is written -name=value',
+                         warnings[0])
+        self.assertEqual(f"ask: {self.dir}/askParam.txt:2: -" + "q" * 79
+                         + "... names no option and is ignored", warnings[1])
+        self.assertNotIn("\x1b", stderr)
+        self.assertNotIn("\x07", stderr)
+
+    def test_check_lists_the_warnings_and_fails(self):
+        self.write_parameters("-comand1=x")
+        status, report, stderr = self.run_detached("--check", "-text=" + "y" * 100)
+        self.assertEqual((1, ""), (status, stderr))
+        self.assertIn(f"Warnings:\n  {self.dir}/askParam.txt:1: -comand1=x names no option", report)
+
+
+class ExitStatusAfterAnAnswerTest(e2e.Case):
+    """In a terminal, each answer and the timeout end the run with 0."""
+
+    def answer(self, key, expected):
+        self.write_parameters("-buttonType=YESNOCANCEL", "-timeout=60000",
+                              "-command1=record-args|yes", "-command2=record-args|no")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("[ Yes ]")
+        terminal.press(key)
+        terminal.assert_ended_cleanly(expected_exit_code=0)
+        if expected is None:
+            self.assert_nothing_started()
+        else:
+            self.assert_recorded(expected)
+
+    def test_yes(self):
+        self.answer("y", ["yes"])
+
+    def test_no(self):
+        self.answer("n", ["no"])
+
+    def test_cancel(self):
+        self.answer("c", None)
+
+    def test_timeout(self):
+        self.write_parameters("-timeout=300", "-command1=record-args|timed out")
+        terminal = e2e.Terminal(self)
+        self.assert_recorded(["timed", "out"])
+        terminal.assert_ended_cleanly(expected_exit_code=0)
+
+
+if __name__ == "__main__":
+    unittest.main()
