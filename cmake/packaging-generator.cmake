@@ -10,6 +10,15 @@ if(NOT CPACK_ASKLET_SYSTEM_NAME STREQUAL "Linux")
   message(FATAL_ERROR "A Debian package holds the Linux program; this build is for "
                       "${CPACK_ASKLET_SYSTEM_NAME} (cpack -G ZIP makes its package).")
 endif()
+# The dependencies are read from the binaries by dpkg-shlibdeps, which is
+# given the binaries that `file` finds.
+foreach(tool dpkg-shlibdeps file)
+  find_program(ASKLET_${tool} ${tool})
+  if(NOT ASKLET_${tool})
+    message(FATAL_ERROR "A Debian package needs ${tool}: "
+                        "sudo apt-get install --no-install-recommends dpkg-dev file")
+  endif()
+endforeach()
 if(CPACK_PACKAGING_INSTALL_PREFIX STREQUAL "/usr")
   return()
 endif()
