@@ -7,10 +7,12 @@
 
 #include "app/app_main.h"
 #include "platform/posix/module.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/posix/terminal_box.h"
 #include "platform/utf8.h"
 
 int main(int argc, char** argv) {
+    platform::openClosedStandardDescriptors();
     setlocale(LC_ALL, "");
     platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
     TokenList tokens;

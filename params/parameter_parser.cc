@@ -1,6 +1,7 @@
 #include "params/parameter_parser.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
@@ -33,6 +34,9 @@ std::u16string failureMessage(std::u16string_view path, std::u16string_view suff
 
 std::u16string resolveParameterFilePath(std::u16string_view programPath,
                                         std::u16string_view value) {
+    // Without the program's own path there is no folder beside it, and the
+    // working folder is never taken in its place.
+    if (programPath.empty() && !isAbsolutePath(value)) return {};
     const size_t separator = programPath.rfind(platform::pathSeparator);
     if (value.empty()) {
         const size_t nameStart = separator == std::u16string_view::npos ? 0 : separator + 1;
@@ -121,24 +125,27 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    std::u16string fileText;
-    if (!platform::readTextFile(parameters.paramFile, 1, 0, fileText)) {
-        reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
-        return false;
+    bool read = false;
+    try {
+        std::u16string fileText;
+        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
+        if (read) {
+            // Each token is a view into the text: its line is one more than
+            // the line feeds before it.
+            const char16_t* counted = fileText.data();
+            int32_t line = 1;
+            forEachToken(fileText, u"\n", u"\"", [&](std::u16string_view token) {
+                line += static_cast<int32_t>(std::count(counted, token.data(), u'\n'));
+                counted = token.data();
+                origin = {OptionOrigin::Kind::parameterFile, line};
+                applyToken(token, false);
+            });
+        }
+    } catch (const std::bad_alloc&) {
+        read = false;  // a value larger than the memory that is left
     }
-    // Each token stands where the line feeds before it end; a token holds
-    // line feeds of its own only inside double quotes.
-    size_t position = 0;
-    int32_t line = 1;
-    for (const std::u16string& token : splitTokens(fileText, u"\n", u"\"")) {
-        const size_t start = fileText.find_first_not_of(u'\n', position);
-        line += static_cast<int32_t>(start - position);
-        origin = {OptionOrigin::Kind::parameterFile, line};
-        applyToken(token, false);
-        line += static_cast<int32_t>(std::count(token.begin(), token.end(), u'\n'));
-        position = start + token.size();
-    }
-    return true;
+    if (!read) reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+    return read;
 }
 
 void ParameterParser::reportParameterError(const std::u16string& message) {

@@ -1,11 +1,10 @@
 #include "params/token_splitter.h"
 
-TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
-                      std::u16string_view quotes) {
+void forEachToken(std::u16string_view input, std::u16string_view delimiters,
+                  std::u16string_view quotes, const std::function<void(std::u16string_view)>& take) {
     constexpr size_t none = std::u16string_view::npos;
-    TokenList tokens;
     size_t start = input.find_first_not_of(delimiters);
-    if (start == none) return tokens;
+    if (start == none) return;
     // The first quote and the first delimiter at or after `scan`. Each search
     // resumes only once the scan has passed its last result, so that the
     // whole input is read a bounded number of times.
@@ -18,9 +17,9 @@ TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
             delimiter = input.find_first_of(delimiters, scan);
         }
         if (delimiter != none && delimiter <= quote) {
-            tokens.emplace_back(input.substr(start, delimiter - start));
+            take(input.substr(start, delimiter - start));
             start = input.find_first_not_of(delimiters, delimiter);
-            if (start == none) return tokens;
+            if (start == none) return;
             scan = start;
         } else if (quote != none) {
             const size_t close = input.find(input[quote], quote + 1);
@@ -30,7 +29,14 @@ TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
             break;
         }
     }
-    tokens.emplace_back(input.substr(start));
+    take(input.substr(start));
+}
+
+TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
+                      std::u16string_view quotes) {
+    TokenList tokens;
+    forEachToken(input, delimiters, quotes,
+                 [&](std::u16string_view token) { tokens.emplace_back(token); });
     return tokens;
 }
 

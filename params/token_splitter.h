@@ -1,6 +1,7 @@
 // Cuts a text into tokens at delimiters, keeping quoted stretches whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,3 +19,8 @@ TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
 // quote character closes, read as the splitter reads quoted stretches; npos
 // when every quote is closed. Only a list's last token can hold one.
 size_t unclosedQuote(std::u16string_view token, std::u16string_view quotes);
+
+// The same tokens, each handed to `take` in order as a view into `input`, so
+// that a large text is cut without a copy of it.
+void forEachToken(std::u16string_view input, std::u16string_view delimiters,
+                  std::u16string_view quotes, const std::function<void(std::u16string_view)>& take);

@@ -1,13 +1,30 @@
 // A file's bytes, as the system reads them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-// Appends the bytes of the regular file at `path` to `bytes`; false when the
-// path names no regular file that can be opened. Folders, FIFOs and devices
-// are refused, so none can block or feed the reader without end.
-bool readRegularFile(const std::u16string& path, std::string& bytes);
+// Where a file's bytes go, piece by piece as they are read, so that the
+// reader never holds the whole file itself.
+class ByteSink {
+public:
+    // Once, when the file is open: its size at that moment.
+    virtual void sizeKnown(uint64_t size) = 0;
+    // False when no more bytes are wanted.
+    virtual bool append(std::string_view bytes) = 0;
+
+protected:
+    ~ByteSink() = default;
+};
+
+// Hands the bytes of the regular file at `path` to `sink`, in order, at most
+// `limit` of them, until the sink wants no more; false when the path names no regular file that can be
+// opened. Folders, FIFOs and devices are refused, so none can block or feed
+// the reader without end. A read error ends the bytes where it occurs. What
+// the sink throws (std::bad_alloc) passes through, the file closed.
+bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit = UINT64_MAX);
 
 }  // namespace platform

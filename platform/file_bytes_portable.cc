@@ -1,5 +1,6 @@
 // A file's bytes through the standard library, for systems without a reader
 // of their own.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -9,7 +10,7 @@
 
 namespace platform {
 
-bool readRegularFile(const std::u16string& path, std::string& bytes) {
+bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
     std::error_code error;
     std::filesystem::path nativePath;
 #ifdef _WIN32
@@ -24,9 +25,15 @@ bool readRegularFile(const std::u16string& path, std::string& bytes) {
     if (!std::filesystem::is_regular_file(nativePath, error)) return false;
     std::ifstream file(nativePath, std::ios::binary);
     if (!file) return false;
+    const uintmax_t size = std::filesystem::file_size(nativePath, error);
+    sink.sizeKnown(error ? 0 : size);
     char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(file.gcount()));
+    while (limit > 0) {
+        file.read(chunk, static_cast<std::streamsize>(std::min<uint64_t>(limit, sizeof chunk)));
+        const auto count = static_cast<size_t>(file.gcount());
+        if (count == 0) break;
+        if (!sink.append({chunk, count})) break;
+        limit -= count;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/text_decoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/utf8.h"
@@ -8,17 +9,36 @@ namespace platform {
 
 namespace {
 
-std::u16string decodeUtf16(std::string_view bytes, bool bigEndian) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 1);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<uint8_t>(bytes[i]);
-        const auto second = static_cast<uint8_t>(bytes[i + 1]);
-        units.push_back(
-            static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+constexpr std::string_view utf16leMark = "\xFF\xFE";
+constexpr std::string_view utf16beMark = "\xFE\xFF";
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+
+bool isContinuationByte(uint8_t byte) {
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// How many bytes a UTF-8 sequence with this first byte has; 1 for a byte
+// that begins none.
+size_t sequenceLength(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
+// Where the last UTF-8 sequence of `bytes` begins when `bytes` ends inside
+// it; the size of `bytes` when it ends between characters.
+size_t unfinishedSequence(std::string_view bytes) {
+    const size_t end = bytes.size();
+    for (size_t back = 1; back <= 3 && back <= end; ++back) {
+        const auto byte = static_cast<uint8_t>(bytes[end - back]);
+        if (isContinuationByte(byte)) continue;
+        return sequenceLength(byte) > back ? end - back : end;
     }
-    if (bytes.size() % 2 != 0) units.push_back(replacementCharacter);
-    // A surrogate without its partner is no character.
+    return end;
+}
+
+void replaceLoneSurrogates(std::u16string& units) {
     for (size_t i = 0; i < units.size(); ++i) {
         if (isSurrogatePair(units, i)) {
             ++i;
@@ -26,33 +46,108 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian) {
             units[i] = replacementCharacter;
         }
     }
-    return units;
 }
 
-std::u16string dropCarriageReturnsBeforeLineFeeds(std::u16string text) {
+void dropCarriageReturnsBeforeLineFeeds(std::u16string& text) {
     size_t out = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
         text[out++] = text[i];
     }
     text.resize(out);
-    return text;
 }
 
 }  // namespace
 
+void TextDecoder::feed(std::string_view bytes) {
+    if (encoding_ == Encoding::unknown) {
+        const size_t taken = std::min(utf8Mark.size() - held_.size(), bytes.size());
+        held_.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        const bool utf16 = held_.starts_with(utf16leMark) || held_.starts_with(utf16beMark);
+        if (held_.size() < utf8Mark.size() && !utf16) return;  // not known yet
+        const std::string start = std::move(held_);
+        held_.clear();
+        std::string_view rest = start;
+        if (rest.starts_with(utf16leMark)) {
+            encoding_ = Encoding::utf16le;
+            rest.remove_prefix(utf16leMark.size());
+        } else if (rest.starts_with(utf16beMark)) {
+            encoding_ = Encoding::utf16be;
+            rest.remove_prefix(utf16beMark.size());
+        } else {
+            encoding_ = Encoding::utf8;
+            if (rest.starts_with(utf8Mark)) rest.remove_prefix(utf8Mark.size());
+        }
+        decode(rest);
+    }
+    decode(bytes);
+}
+
+void TextDecoder::decode(std::string_view bytes) {
+    if (encoding_ == Encoding::utf8) {
+        if (!held_.empty()) {
+            // The held character takes the continuation bytes that it lacks.
+            size_t taken = 0;
+            const size_t lacking = sequenceLength(static_cast<uint8_t>(held_[0])) - held_.size();
+            while (taken < lacking && taken < bytes.size() &&
+                   isContinuationByte(static_cast<uint8_t>(bytes[taken]))) {
+                ++taken;
+            }
+            held_.append(bytes.substr(0, taken));
+            bytes.remove_prefix(taken);
+            if (taken < lacking && bytes.empty()) return;
+            text_ += decodeUtf8(held_);
+            held_.clear();
+        }
+        const size_t cut = unfinishedSequence(bytes);
+        text_ += decodeUtf8(bytes.substr(0, cut));
+        held_ = bytes.substr(cut);
+        return;
+    }
+    const bool bigEndian = encoding_ == Encoding::utf16be;
+    auto unit = [bigEndian](uint8_t first, uint8_t second) {
+        return static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    };
+    if (!held_.empty() && !bytes.empty()) {
+        text_.push_back(unit(static_cast<uint8_t>(held_[0]), static_cast<uint8_t>(bytes[0])));
+        held_.clear();
+        bytes.remove_prefix(1);
+    }
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        text_.push_back(unit(static_cast<uint8_t>(bytes[i]), static_cast<uint8_t>(bytes[i + 1])));
+    }
+    held_ += bytes.substr(i);
+}
+
+void TextDecoder::finish() {
+    if (encoding_ == Encoding::unknown) {
+        encoding_ = Encoding::utf8;  // too short for any byte-order mark
+        const std::string start = std::move(held_);
+        held_.clear();
+        decode(start);
+    }
+    if (!held_.empty()) {
+        // A character that the end of the file cut off.
+        if (encoding_ == Encoding::utf8) {
+            text_ += decodeUtf8(held_);
+        } else {
+            text_.push_back(replacementCharacter);
+        }
+        held_.clear();
+    }
+    if (encoding_ != Encoding::utf8) replaceLoneSurrogates(text_);
+    dropCarriageReturnsBeforeLineFeeds(text_);
+}
+
 std::u16string decodeText(std::string_view bytes) {
     std::u16string text;
-    if (bytes.starts_with("\xFF\xFE")) {
-        text = decodeUtf16(bytes.substr(2), false);
-    } else if (bytes.starts_with("\xFE\xFF")) {
-        text = decodeUtf16(bytes.substr(2), true);
-    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-        text = decodeUtf8(bytes.substr(3));
-    } else {
-        text = decodeUtf8(bytes);
-    }
-    return dropCarriageReturnsBeforeLineFeeds(std::move(text));
+    text.reserve(bytes.size());
+    TextDecoder decoder(text);
+    decoder.feed(bytes);
+    decoder.finish();
+    return text;
 }
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/file_bytes.h"
@@ -7,14 +11,55 @@
 
 namespace platform {
 
+namespace {
+
+// Decodes the bytes as they are read, and stops reading once the text holds
+// the line feed that ends `lastLine` (0: never).
+class DecodingSink final : public ByteSink {
+public:
+    DecodingSink(std::u16string& text, int32_t lastLine)
+        : text_(text), decoder_(text), lineFeedsWanted_(lastLine) {}
+
+    void sizeKnown(uint64_t size) override {
+        // Room for the text of a UTF-8 file of this size, so that it grows
+        // without a second copy.
+        if (lineFeedsWanted_ == 0 && size < text_.max_size()) {
+            text_.reserve(static_cast<size_t>(size));
+        }
+    }
+
+    bool append(std::string_view bytes) override {
+        const size_t scanned = text_.size();
+        decoder_.feed(bytes);
+        if (lineFeedsWanted_ == 0) return true;
+        lineFeedsSeen_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(scanned), text_.end(),
+                                     u'\n');
+        return lineFeedsSeen_ < lineFeedsWanted_;
+    }
+
+    void finish() { decoder_.finish(); }
+
+private:
+    std::u16string& text_;
+    TextDecoder decoder_;
+    int64_t lineFeedsWanted_;
+    int64_t lineFeedsSeen_ = 0;
+};
+
+}  // namespace
+
 bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
                   std::u16string& fileText) {
     if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) return false;
     std::u16string text;
-    {
-        std::string bytes;
-        if (!readRegularFile(path, bytes)) return false;
-        text = decodeText(bytes);
+    try {
+        DecodingSink sink(text, lastLine);
+        if (!readRegularFile(path, sink)) return false;
+        sink.finish();
+    } catch (const std::bad_alloc&) {
+        return false;  // a file larger than the memory that is left
+    } catch (const std::length_error&) {
+        return false;
     }
 
     // Line n starts after the (n-1)th line feed; the selection ends before
@@ -39,7 +84,9 @@ bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLin
     if (begin == 0 && end == text.size()) {
         fileText = std::move(text);  // the whole file, as the parameter file is read
     } else {
-        fileText = text.substr(begin, end - begin);
+        text.resize(end);
+        text.erase(0, begin);
+        fileText = std::move(text);
     }
     return true;
 }

@@ -12,6 +12,7 @@ namespace platform {
 struct DesktopModule {
     bool (*gtkDisplayAvailable)();
     int (*showGtkMessageBox)(const BoxContent& box);
+    void (*withdrawOtherThreadsGtkBoxes)();
     bool (*openWithDefaultApplication)(const std::string& path, std::string& failure);
 };
 

@@ -1,5 +1,13 @@
 #include <dlfcn.h>
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/module.h"
@@ -8,11 +16,49 @@ namespace platform {
 
 namespace {
 
-// Where the module lies, relative to the folder of the program's own file
-// (links followed): installed, and in the build tree. The folder is taken
-// here, not from dlopen's $ORIGIN, which names the folder of whoever calls
-// dlopen, a sanitizer's runtime for one.
-constexpr const char* modulePaths[] = {"/../lib/asklet/asklet-desktop.so", "/asklet-desktop.so"};
+constexpr const char* moduleFileName = "asklet-desktop.so";
+
+// Where Asklet itself puts the module, in this order: beside the program's
+// own file (links followed), the build tree, the installed location. The
+// folders are compiled in, so that a copy of the program elsewhere still
+// finds its module, and nothing is taken from a place relative to where the
+// program happens to lie.
+std::vector<std::string> moduleCandidates() {
+    std::vector<std::string> candidates;
+    const std::string program = runningExecutable();
+    if (!program.empty()) {
+        candidates.push_back(program.substr(0, program.rfind('/') + 1) + moduleFileName);
+    }
+    for (const char* folder : {ASKLET_BUILD_MODULE_FOLDER, ASKLET_INSTALLED_MODULE_FOLDER}) {
+        candidates.push_back(std::string(folder) + "/" + moduleFileName);
+    }
+    return candidates;
+}
+
+// Why the file at `path` (links resolved) is no code to load: it, or a folder
+// above it, belongs to another user than root and the one running Asklet, or
+// others may write to it. A sticky folder such as /tmp is safe above what is
+// root's or the user's own, as no one else can replace that. Empty when the
+// file may be loaded.
+std::string unsafeReason(const std::string& path) {
+    const uid_t user = geteuid();
+    std::string current = path;
+    for (bool isFile = true;; isFile = false) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0) return current + ": " + strerror(errno);
+        if (isFile && !S_ISREG(status.st_mode)) return current + " is no regular file";
+        if (status.st_uid != 0 && status.st_uid != user) {
+            return current + " belongs to user " + std::to_string(status.st_uid);
+        }
+        const bool sticky = !isFile && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
+        if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !sticky) {
+            return current + " may be written by others";
+        }
+        if (current == "/") return {};
+        const size_t slash = current.rfind('/');
+        current = slash == 0 ? "/" : current.substr(0, slash);
+    }
+}
 
 struct LoadedModule {
     const DesktopModule* module = nullptr;
@@ -21,11 +67,22 @@ struct LoadedModule {
 
 LoadedModule load() {
     LoadedModule loaded;
-    const std::string program = runningExecutable();
-    if (program.empty()) loaded.failure = "the program's own file is unknown";
-    for (const char* relative : modulePaths) {
-        if (program.empty()) break;
-        const std::string path = program.substr(0, program.rfind('/')) + relative;
+    auto fail = [&](const std::string& reason) {
+        loaded.failure += (loaded.failure.empty() ? "" : "; ") + reason;
+    };
+    for (const std::string& candidate : moduleCandidates()) {
+        char* resolved = realpath(candidate.c_str(), nullptr);
+        if (!resolved) {
+            if (errno != ENOENT && errno != ENOTDIR) fail(candidate + ": " + strerror(errno));
+            continue;
+        }
+        const std::string path = resolved;
+        free(resolved);
+        if (const std::string reason = unsafeReason(path); !reason.empty()) {
+            fprintf(stderr, "asklet: %s not loaded: %s\n", candidate.c_str(), reason.c_str());
+            fail(candidate + " is unsafe");
+            continue;
+        }
         // Global, as if linked: GTK's own later loads then find its symbols
         // at once, and the process stays about 1 MiB lighter than with a
         // local scope. The module itself exports one symbol only.
@@ -34,8 +91,9 @@ LoadedModule load() {
                 static_cast<const DesktopModule*>(dlsym(library, "askletDesktopModule"));
             if (loaded.module) return loaded;
         }
-        loaded.failure += (loaded.failure.empty() ? "" : "; ") + std::string(dlerror());
+        fail(dlerror());
     }
+    if (loaded.failure.empty()) loaded.failure = std::string(moduleFileName) + " is not installed";
     // Said once: without it there are no GTK boxes, only terminal ones.
     fprintf(stderr, "asklet: no desktop module: %s\n", loaded.failure.c_str());
     return loaded;

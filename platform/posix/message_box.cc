@@ -16,6 +16,7 @@
 #include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/terminal_box.h"
+#include "platform/posix/withdraw_boxes.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
 
@@ -98,6 +99,15 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     if (terminalBoxesAvailable(terminalFailure)) return showTerminalMessageBox(box);
     writeUnshownBox(box, displayFailure, terminalFailure);
     return 0;
+}
+
+// The GTK boxes, when a display is named and opens; the terminal's boxes are
+// left as they are.
+void withdrawOtherThreadsBoxes() {
+    std::string displayFailure;
+    if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {
+        desktop->withdrawOtherThreadsGtkBoxes();
+    }
 }
 
 // Boxes have no owner window here: each is a window of its own.

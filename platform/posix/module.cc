@@ -51,17 +51,21 @@ std::string runningExecutable() {
 
 std::string invokedProgramPath(const char* argv0) {
     const std::string_view invoked = argv0 ? argv0 : "";
+    // Without /proc the running program cannot be recognised: a path is then
+    // taken as the invocation gives it, and a bare name, which PATH may
+    // resolve to another file than the one running, gives no path at all.
+    const std::string running = runningExecutable();
     std::string path;
     if (invoked.find('/') != std::string_view::npos) {
         path = invoked;
-    } else if (!invoked.empty()) {
+    } else if (!invoked.empty() && !running.empty()) {
         path = findOnSearchPath(invoked);
     }
-    if (!path.empty() && path.back() != '/' && isRunningExecutable(path)) {
+    if (!path.empty() && path.back() != '/' && (running.empty() || isRunningExecutable(path))) {
         path = withResolvedFolder(path);
         if (!path.empty()) return path;
     }
-    return runningExecutable();
+    return running;
 }
 
 ModuleInstance moduleOfInvocation(const char* argv0) {

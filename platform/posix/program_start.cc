@@ -1,12 +1,13 @@
 #include "platform/posix/program_start.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
 
 #include <vector>
+
+#include "platform/posix/shell_words.h"
 
 extern char** environ;
 
@@ -40,33 +41,16 @@ bool spawnDetached(std::vector<char*>& argv, std::string& failure) {
     return error == 0;
 }
 
-// Takes the message of `error` into `failure` and frees it.
-bool fail(GError* error, std::string& failure) {
-    failure = error->message;
-    g_error_free(error);
-    return false;
-}
-
 }  // namespace
 
 bool startProgram(const std::string& path, const std::string& name, const std::string& parameters,
                   std::string& failure) {
-    GError* error = nullptr;
-    gchar** words = nullptr;
-    if (!g_shell_parse_argv(parameters.c_str(), nullptr, &words, &error)) {
-        // Parameters of blanks alone are no parameters.
-        if (!g_error_matches(error, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING)) {
-            return fail(error, failure);
-        }
-        g_clear_error(&error);
-    }
-    std::vector<gchar*> arguments{const_cast<gchar*>(path.c_str()),
-                                  const_cast<gchar*>(name.c_str())};
-    for (gchar** word = words; word && *word; ++word) arguments.push_back(*word);
+    std::vector<std::string> words;
+    if (!splitShellWords(parameters, words, failure)) return false;
+    std::vector<char*> arguments{const_cast<char*>(path.c_str()), const_cast<char*>(name.c_str())};
+    for (std::string& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
-    const bool started = spawnDetached(arguments, failure);
-    g_strfreev(words);
-    return started;
+    return spawnDetached(arguments, failure);
 }
 
 }  // namespace platform

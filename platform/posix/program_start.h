@@ -8,8 +8,9 @@
 namespace platform {
 
 // Runs the program at `path` with `parameters` split as a POSIX shell splits
-// words (quotes and backslashes; no variables, globs or operators); the
-// program sees `name` as its argv[0]. False with the reason in `failure`.
+// words (quotes and backslashes; no comments, variables, globs or operators);
+// every word reaches the program, which sees
+// `name` as its argv[0]. False with the reason in `failure`.
 bool startProgram(const std::string& path, const std::string& name, const std::string& parameters,
                   std::string& failure);
 

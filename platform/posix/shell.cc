@@ -14,6 +14,7 @@
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
+#include "platform/posix/withdraw_boxes.h"
 #include "platform/shortcut_text.h"
 #include "platform/utf8.h"
 
@@ -61,8 +62,11 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
 }
 
 // Tells the user which file could not be started and why, as the shell does
-// when the request asks for no silence.
+// when the request asks for no silence. The shell is asked once the run has
+// decided, so a prompt still open (after a timeout) is dead by now and goes
+// first.
 void reportFailure(const std::string& file, const std::string& failure) {
+    withdrawOtherThreadsBoxes();
     const size_t slash = file.rfind('/');
     const bool named = slash != std::string::npos && slash + 1 < file.size();
     const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);

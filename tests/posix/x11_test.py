@@ -1,12 +1,14 @@
 """The GTK prompt on a real X display, through Xvfb and xdotool: titles and
-buttons of each button set, keys and clicks, the timeout, and two boxes open
-at once. Each button set's dialog is saved as a screenshot to look at."""
+buttons of each button set, keys and clicks, the timeout, the failure box
+after a timeout, long texts, and an X server that dies under the prompt.
+Each button set's dialog is saved as a screenshot to look at."""
 
 import os
 import pathlib
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 import e2e
@@ -50,8 +52,15 @@ class DialogCase(e2e.Case):
             process = subprocess.Popen([str(self.program), *arguments], env=self.env,
                                        stdin=subprocess.DEVNULL, stderr=stderr,
                                        start_new_session=True)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
+        self.addCleanup(self.end, process)
         return process
+
+    @staticmethod
+    def end(process):
+        """Ends the process if it still runs, so that none of its boxes stays."""
+        if process.poll() is None:
+            process.kill()
+            process.wait(timeout=10)
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=self.env, timeout=10,
@@ -73,12 +82,19 @@ class DialogCase(e2e.Case):
         self.focus(window)
         self.xdotool("key", key)
 
+    def geometry(self, window):
+        """X, Y, WIDTH and HEIGHT of the window."""
+        shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window))
+        return {k: int(v) for k, v in re.findall(r"(X|Y|WIDTH|HEIGHT)=(-?\d+)", shell)}
+
+    def size(self, window):
+        g = self.geometry(window)
+        return g["WIDTH"], g["HEIGHT"]
+
     def click_last_button(self, window):
         """Clicks the last button of the row at the bottom right."""
-        geometry = dict(re.findall(r"(WIDTH|HEIGHT)=(\d+)",
-                                   " ".join(self.xdotool("getwindowgeometry", "--shell",
-                                                         window))))
-        x, y = int(geometry["WIDTH"]) - 40, int(geometry["HEIGHT"]) - 20
+        width, height = self.size(window)
+        x, y = width - 40, height - 20
         self.focus(window)
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
@@ -164,17 +180,167 @@ class RunTest(DialogCase):
         self.assert_recorded(["timed", "out"])
         self.assertFalse(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"))
 
-    def test_a_refused_command_shows_its_box_beside_the_open_prompt(self):
+    def test_a_refused_command_shows_its_box_beside_the_answered_prompt(self):
         missing = f"{self.dir}/no-such-program"
-        self.write_parameters(f"-command1={missing}", "-timeout=800")
+        self.write_parameters(f"-command1={missing}", "-timeout=60000")
         process = self.start()
-        prompt = self.window("Asklet")
+        self.press(self.window("Asklet"), "Return")
         error = self.window("no-such-program")
-        self.assertTrue(self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"))
         self.screenshot(error, "gtk-refused-command")
         self.press(error, "Return")
         self.assert_ended(process, exit_code=1)
-        self.assertNotEqual(prompt, error)
+
+
+class DecidedRunTest(DialogCase):
+    """After a timeout the prompt is dead: when the chosen command then fails,
+    only its failure box is on screen, it has the keys, and Return answers it."""
+
+    def test_the_timed_out_prompt_gives_way_to_the_failure_box(self):
+        # 0: the prompt is still being made when the run decides; 400: it is up.
+        for timeout, runs in (("0", 6), ("400", 2)):
+            for run in range(runs):
+                with self.subTest(timeout=timeout, run=run):
+                    self.write_parameters(f"-command1={self.dir}/no-such-program",
+                                          f"-timeout={timeout}")
+                    process = self.start()
+                    try:
+                        error = self.window("no-such-program")
+                        # Long enough for a late prompt to map.
+                        time.sleep(0.5)
+                        self.assertFalse(
+                            self.xdotool("search", "--onlyvisible", "--name", "^Asklet$"),
+                            "the dead prompt is on screen")
+                        self.assertTrue(
+                            e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [error], 2),
+                            "the failure box does not have the keys")
+                        self.xdotool("key", "Return")
+                        self.assert_ended(process, exit_code=1)
+                    finally:
+                        self.end(process)
+
+
+TEXT_UNIT = "lorem ipsum dolor sit amet, 日本語のテキスト、"
+LINE_UNIT = "line\\n"
+
+
+def text_of(unit, length):
+    return (unit * (length // len(unit) + 1))[:length]
+
+
+class LongTextTest(DialogCase):
+    """However long the text, the box fits the screen (1024×768 here), its
+    buttons can be reached, and it is on screen in time."""
+
+    slowdown = 8 if os.environ.get("ASKLET_SANITIZER") else 1
+
+    def test_the_box_fits_the_screen_and_maps_in_time(self):
+        for name, text, limit in (
+                ("10,000 characters", text_of(TEXT_UNIT, 10_000), 1.0),
+                ("100,000 characters", text_of(TEXT_UNIT, 100_000), 1.0),
+                ("100,000 characters without a blank", text_of("x", 100_000), 1.0),
+                ("1 MB", text_of("x", 1_000_000), 3.0),
+                ("1 MB of words", text_of(TEXT_UNIT, 1_000_000), 3.0),
+                ("5,000 lines", LINE_UNIT * 5000, 1.0)):
+            with self.subTest(name):
+                self.record.unlink(missing_ok=True)
+                caption = "Long text, " + name
+                self.write_parameters(self.command1_recording("read"), "-timeout=60000",
+                                      "-caption=" + caption, "-text=" + text)
+                began = time.monotonic()
+                process = self.start()
+                try:
+                    self.check_box(process, began, caption, limit)
+                finally:
+                    self.end(process)
+
+    def check_box(self, process, began, caption, limit):
+        window = e2e.wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
+                                                   f"^{re.escape(caption)}$"), interval=0.01)
+        mapped = time.monotonic() - began
+        self.assertTrue(window, "no box")
+        g = self.geometry(window[0])
+        print(f"\n{caption}: {g['WIDTH']}x{g['HEIGHT']}, mapped after {mapped:.2f} s",
+              file=sys.stderr)
+        self.assertLess(mapped, limit * self.slowdown)
+        self.assertTrue(0 <= g["X"] and g["X"] + g["WIDTH"] <= 1024, g)
+        self.assertTrue(0 <= g["Y"] and g["Y"] + g["HEIGHT"] <= 768, g)
+        if caption.endswith("10,000 characters"):
+            self.screenshot(window[0], "gtk-long-text")
+        self.click_last_button(window[0])
+        self.assert_ended(process)
+        self.assert_recorded(["read"])
+
+
+    def test_page_down_scrolls_the_text_and_return_still_answers(self):
+        self.write_parameters(self.command1_recording("read"), "-timeout=60000",
+                              "-caption=Scroll", "-text=" + LINE_UNIT * 500 + "the end")
+        process = self.start()
+        window = self.window("Scroll")
+        self.focus(window)
+        seen = [self.steady_picture(window)]
+        for _ in range(2):
+            self.xdotool("key", "Next")
+            self.assertTrue(e2e.wait_for(lambda: self.picture(window) != seen[-1], 5),
+                            "Page Down did not scroll")
+            seen.append(self.steady_picture(window))
+        for page in (seen[1], seen[0]):
+            self.xdotool("key", "Prior")
+            self.assertTrue(e2e.wait_for(lambda: self.picture(window) == page, 5),
+                            "Page Up did not scroll back")
+        self.xdotool("key", "Return")
+        self.assert_ended(process)
+        self.assert_recorded(["read"])
+
+    def picture(self, window):
+        """The window but for its right edge, where the scroll bar's thumb
+        changes as the text is laid out."""
+        width, height = self.size(window)
+        return subprocess.run(["import", "-window", window, "-crop", f"{width - 40}x{height}+0+0",
+                               "ppm:-"], env=self.env, check=True, timeout=20,
+                              stdout=subprocess.PIPE).stdout
+
+    def steady_picture(self, window):
+        """The window once it has been drawn and looks the same for 0.3 s."""
+        previous = [self.picture(window)]
+
+        def unchanged():
+            time.sleep(0.3)
+            current = self.picture(window)
+            same, previous[0] = current == previous[0], current
+            return same
+        self.assertTrue(e2e.wait_for(unchanged, 10), "the box is never drawn whole")
+        return previous[0]
+
+
+class LostDisplayTest(DialogCase):
+    """The X server dies under an open prompt: the prompt answers nothing,
+    one line says why, and the run ends as it always does."""
+
+    @classmethod
+    def setUpClass(cls):
+        pass  # a display of its own for each test, to be killed
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+    def setUp(self):
+        self.display = Display()
+        self.addCleanup(lambda: self.display.server.poll() is None and self.display.close())
+        super().setUp()
+
+    def test_the_prompt_answers_nothing_when_the_display_dies(self):
+        display = self.display
+        self.write_parameters(self.command1_recording("started"), "-timeout=4294967295")
+        process = self.start()
+        self.window("Asklet")
+        display.server.kill()
+        display.server.wait(timeout=10)
+        self.assertEqual(process.wait(timeout=10), 1)
+        lines = self.stderr.read_text().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn(display.name, lines[0])
+        self.assert_nothing_started()
 
 
 if __name__ == "__main__":

@@ -4,4 +4,5 @@
 #include "platform/posix/desktop_module.h"
 
 extern "C" __attribute__((visibility("default"))) const platform::DesktopModule askletDesktopModule{
-    platform::gtkDisplayAvailable, platform::showGtkMessageBox, platform::launchDefaultApplication};
+    platform::gtkDisplayAvailable, platform::showGtkMessageBox,
+    platform::withdrawOtherThreadsGtkBoxes, platform::launchDefaultApplication};

@@ -1,14 +1,20 @@
 #include "platform/posix/desktop/gtk_message_box.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <stdio.h>
 
+#include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include "platform/posix/desktop/gtk_text_area.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -17,6 +23,8 @@ namespace {
 
 struct PendingBox {
     const BoxContent* content;
+    std::thread::id owner;        // the thread that shows it
+    GtkWidget* dialog = nullptr;  // on the GTK thread, once open
     int answer = 0;
     bool answered = false;
 };
@@ -30,7 +38,10 @@ struct HandOver {
     std::mutex mutex;
     std::condition_variable changed;
     GtkState gtkState = GtkState::unknown;
-    std::deque<PendingBox*> boxesToOpen;
+    std::vector<PendingBox*> boxesToOpen;
+    std::vector<PendingBox*> openBoxes;
+    // Once the run has decided, the thread whose boxes alone are shown.
+    std::optional<std::thread::id> decidingThread;
 };
 
 HandOver& handOver() {
@@ -38,8 +49,36 @@ HandOver& handOver() {
     return *instance;
 }
 
+// Blocks the calling thread for good: its box is never to be answered.
+[[noreturn]] void waitForever(std::unique_lock<std::mutex>& lock) {
+    for (;;) handOver().changed.wait(lock);
+}
+
+// Xlib calls this on the GTK thread when the connection to the X server
+// breaks, and ends the process if it returns. The open boxes are answered
+// with nothing, as boxes that could not be shown, and the GTK thread stays
+// here, so that the run goes on and ends as it always does.
+int onDisplayLost(Display* display) {
+    fprintf(stderr, "asklet: the connection to the X display %s was lost; its boxes answer nothing\n",
+            DisplayString(display));
+    HandOver& shared = handOver();
+    std::unique_lock lock(shared.mutex);
+    shared.gtkState = GtkState::unavailable;
+    for (auto* boxes : {&shared.openBoxes, &shared.boxesToOpen}) {
+        for (PendingBox* box : *boxes) {
+            box->answer = 0;
+            box->answered = true;
+        }
+    }
+    shared.openBoxes.clear();
+    shared.boxesToOpen.clear();
+    shared.changed.notify_all();
+    waitForever(lock);
+}
+
 void runGtk() {
     const bool opened = gtk_init_check(nullptr, nullptr);
+    if (opened && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(onDisplayLost);
     HandOver& shared = handOver();
     {
         std::lock_guard lock(shared.mutex);
@@ -60,6 +99,11 @@ const char* iconName(BoxIcon icon) {
     return nullptr;
 }
 
+void forgetOpenBox(PendingBox* box) {
+    std::vector<PendingBox*>& open = handOver().openBoxes;
+    open.erase(std::find(open.begin(), open.end(), box));
+}
+
 void onResponse(GtkDialog* dialog, gint response, gpointer data) {
     auto* box = static_cast<PendingBox*>(data);
     const BoxLayout& layout = box->content->layout;
@@ -73,29 +117,11 @@ void onResponse(GtkDialog* dialog, gint response, gpointer data) {
     HandOver& shared = handOver();
     {
         std::lock_guard lock(shared.mutex);
+        forgetOpenBox(box);
         box->answer = answer;
         box->answered = true;
     }
     shared.changed.notify_all();
-}
-
-GtkWidget* messageRow(const BoxContent& content) {
-    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
-    gtk_container_set_border_width(GTK_CONTAINER(row), 12);
-    if (const char* icon = iconName(content.layout.icon)) {
-        GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
-        gtk_widget_set_valign(image, GTK_ALIGN_START);
-        gtk_box_pack_start(GTK_BOX(row), image, false, false, 0);
-    }
-    GtkWidget* label = gtk_label_new(encodeUtf8(content.text).c_str());
-    GtkLabel* text = GTK_LABEL(label);
-    gtk_label_set_line_wrap(text, true);
-    gtk_label_set_line_wrap_mode(text, PANGO_WRAP_WORD_CHAR);
-    gtk_label_set_max_width_chars(text, 60);
-    gtk_label_set_xalign(text, 0);
-    gtk_widget_set_valign(label, GTK_ALIGN_CENTER);
-    gtk_box_pack_start(GTK_BOX(row), label, true, true, 0);
-    return row;
 }
 
 // Runs on the GTK thread: a dialog of its own for each box, none modal, so
@@ -115,8 +141,17 @@ void openDialog(PendingBox* box) {
         gtk_window_set_deletable(window, false);
         g_signal_connect(widget, "delete-event", G_CALLBACK(gtk_true), nullptr);
     }
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), messageRow(content), true,
-                       true, 0);
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_container_set_border_width(GTK_CONTAINER(row), 12);
+    if (const char* icon = iconName(layout.icon)) {
+        GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
+        gtk_widget_set_valign(image, GTK_ALIGN_START);
+        gtk_box_pack_start(GTK_BOX(row), image, false, false, 0);
+    }
+    GtkWidget* textArea = newTextArea(encodeUtf8(content.text));
+    gtk_widget_set_valign(textArea, GTK_ALIGN_CENTER);
+    gtk_box_pack_start(GTK_BOX(row), textArea, true, true, 0);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), row, true, true, 0);
     GtkWidget* preselected = nullptr;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
         const std::string label = std::string("_") + layout.buttons[i].label;
@@ -125,19 +160,40 @@ void openDialog(PendingBox* box) {
     }
     gtk_dialog_set_default_response(dialog, layout.buttons[layout.preselected].answer);
     g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
+    // Shown before it is sized, as a hidden widget takes no room.
+    gtk_widget_show_all(row);
+    fitTextArea(textArea, widget);
+    scrollTextAreaByPageKeys(textArea, widget);
+    box->dialog = widget;
+    {
+        std::lock_guard lock(handOver().mutex);
+        handOver().openBoxes.push_back(box);
+    }
     gtk_widget_show_all(widget);
     gtk_widget_grab_focus(preselected);
     gtk_window_set_focus_visible(window, true);
     gtk_window_present(window);
 }
 
+// Runs on the GTK thread. Once the run has decided, the boxes of the other
+// threads are dead: the open ones are withdrawn, the waiting ones never open.
 gboolean openWaitingBoxes(gpointer) {
-    std::deque<PendingBox*> boxes;
+    HandOver& shared = handOver();
+    std::vector<PendingBox*> boxes;
+    std::vector<PendingBox*> dead;
     {
-        HandOver& shared = handOver();
         std::lock_guard lock(shared.mutex);
         boxes.swap(shared.boxesToOpen);
+        if (const std::optional<std::thread::id> decider = shared.decidingThread) {
+            const auto alive = [&](PendingBox* box) { return box->owner == *decider; };
+            std::vector<PendingBox*>& open = shared.openBoxes;
+            const auto firstDead = std::stable_partition(open.begin(), open.end(), alive);
+            dead.assign(firstDead, open.end());
+            open.erase(firstDead, open.end());
+            boxes.erase(std::stable_partition(boxes.begin(), boxes.end(), alive), boxes.end());
+        }
     }
+    for (PendingBox* box : dead) gtk_widget_destroy(box->dialog);
     for (PendingBox* box : boxes) openDialog(box);
     return G_SOURCE_REMOVE;
 }
@@ -160,13 +216,26 @@ bool gtkDisplayAvailable() {
 }
 
 int showGtkMessageBox(const BoxContent& content) {
-    PendingBox box{&content};
+    PendingBox box{&content, std::this_thread::get_id()};
     HandOver& shared = handOver();
     std::unique_lock lock(shared.mutex);
+    // The display went away since it was asked for: a box that cannot be shown.
+    if (shared.gtkState != GtkState::running) return 0;
+    if (shared.decidingThread && *shared.decidingThread != box.owner) waitForever(lock);
     shared.boxesToOpen.push_back(&box);
     g_idle_add(openWaitingBoxes, nullptr);
     shared.changed.wait(lock, [&] { return box.answered; });
     return box.answer;
+}
+
+void withdrawOtherThreadsGtkBoxes() {
+    HandOver& shared = handOver();
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.gtkState != GtkState::running || shared.decidingThread) return;
+        shared.decidingThread = std::this_thread::get_id();
+    }
+    g_idle_add(openWaitingBoxes, nullptr);
 }
 
 }  // namespace platform

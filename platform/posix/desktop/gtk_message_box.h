@@ -11,6 +11,12 @@ namespace platform {
 bool gtkDisplayAvailable();
 
 // Shows the box and waits for its answer. Needs gtkDisplayAvailable().
+// 0 when the display goes away before the box is answered.
 int showGtkMessageBox(const BoxContent& box);
+
+// From now on only the calling thread's boxes are shown: those of other
+// threads are closed without an answer, and those they ask for later never
+// open; their calls do not return.
+void withdrawOtherThreadsGtkBoxes();
 
 }  // namespace platform

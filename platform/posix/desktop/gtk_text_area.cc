@@ -1,0 +1,188 @@
+#include "platform/posix/desktop/gtk_text_area.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr int wrapCharacters = 60;
+// The share of the work area that a box may take, leaving room for the
+// window manager's frame.
+constexpr double shareOfWorkArea = 0.85;
+// The text that is laid out to size the box: enough for any text to fill the
+// room, little enough to take a few milliseconds. A text view lays out the
+// rest only as it comes into sight.
+constexpr int measuredCharacters = 16 * 1024;
+// A box never shrinks its text below this many lines.
+constexpr int leastLines = 3;
+// Pango lays out a paragraph whole, and a word longer than a line again for
+// each line it fills: the view gets no longer words nor paragraphs.
+constexpr int longestWord = 60;
+constexpr size_t longestParagraph = 16 * 1024;
+
+struct TextExtent {
+    int width;
+    int height;
+    int lineHeight;
+    bool whole;  // the whole text was measured
+};
+
+// The text as the view shows it: a word longer than 60 characters gets an
+// invisible break opportunity (U+200B) after each 60, and a paragraph longer
+// than 16 KiB ends at the next such place or blank, so that the time to lay
+// it out grows with the text, and the view lays out only the paragraphs in
+// sight.
+std::string viewText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size() + text.size() / 16);
+    size_t paragraphStart = 0;
+    int word = 0;
+    for (const char* next = text.data(); next < text.data() + text.size();) {
+        const char* character = next;
+        next = g_utf8_next_char(next);
+        const gunichar c = g_utf8_get_char(character);
+        const bool longParagraph = shown.size() - paragraphStart >= longestParagraph;
+        const bool blank = c == ' ' || c == '\t';
+        if (c == '\n' || (blank && longParagraph)) {
+            shown += '\n';
+            paragraphStart = shown.size();
+            word = 0;
+            continue;
+        }
+        if (blank) {
+            word = 0;
+        } else if (++word > longestWord && !g_unichar_ismark(c)) {
+            shown += longParagraph ? "\n" : "\u200B";
+            if (longParagraph) paragraphStart = shown.size();
+            word = 1;
+        }
+        shown.append(character, next);
+    }
+    return shown;
+}
+
+// The text's size as the view shows it, wrapped at 60 average characters;
+// the width that GtkLabel's max-width-chars gives.
+TextExtent measure(GtkWidget* view) {
+    PangoContext* context = gtk_widget_get_pango_context(view);
+    PangoFontMetrics* metrics = pango_context_get_metrics(
+        context, pango_context_get_font_description(context), pango_context_get_language(context));
+    const int charWidth = std::max(pango_font_metrics_get_approximate_char_width(metrics),
+                                   pango_font_metrics_get_approximate_digit_width(metrics));
+    pango_font_metrics_unref(metrics);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_start_iter(buffer, &start);
+    gtk_text_buffer_get_iter_at_offset(buffer, &end, measuredCharacters);
+    const bool whole = gtk_text_iter_is_end(&end);
+    char* part = gtk_text_buffer_get_text(buffer, &start, &end, true);
+    PangoLayout* layout = gtk_widget_create_pango_layout(view, part);
+    g_free(part);
+    pango_layout_set_width(layout, wrapCharacters * charWidth);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    PangoRectangle extent;
+    pango_layout_get_pixel_extents(layout, nullptr, &extent);
+    const int lines = std::max(pango_layout_get_line_count(layout), 1);
+    g_object_unref(layout);
+    return {std::max(extent.width, 1), std::max(extent.height, 1),
+            std::max(extent.height / lines, 1), whole};
+}
+
+GdkRectangle workArea(GtkWidget* dialog) {
+    GdkDisplay* display = gtk_widget_get_display(dialog);
+    GdkMonitor* monitor = nullptr;
+    // GTK centres a box on the monitor with the pointer.
+    if (GdkSeat* seat = gdk_display_get_default_seat(display)) {
+        if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
+            int x = 0;
+            int y = 0;
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+            monitor = gdk_display_get_monitor_at_point(display, x, y);
+        }
+    }
+    if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle area{0, 0, 1024, 768};
+    if (monitor) gdk_monitor_get_workarea(monitor, &area);
+    return area;
+}
+
+gboolean onPageKey(GtkWidget*, GdkEventKey* event, gpointer area) {
+    GtkScrollType scroll;
+    switch (event->keyval) {
+        case GDK_KEY_Page_Up:
+        case GDK_KEY_KP_Page_Up: scroll = GTK_SCROLL_PAGE_BACKWARD; break;
+        case GDK_KEY_Page_Down:
+        case GDK_KEY_KP_Page_Down: scroll = GTK_SCROLL_PAGE_FORWARD; break;
+        default: return false;
+    }
+    gboolean scrolled = false;
+    g_signal_emit_by_name(area, "scroll-child", scroll, false, &scrolled);
+    return true;
+}
+
+}  // namespace
+
+GtkWidget* newTextArea(std::string_view text) {
+    GtkWidget* view = gtk_text_view_new();
+    GtkTextView* textView = GTK_TEXT_VIEW(view);
+    const std::string shown = viewText(text);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(textView), shown.data(),
+                             static_cast<int>(shown.size()));
+    gtk_text_view_set_editable(textView, false);
+    gtk_text_view_set_cursor_visible(textView, false);
+    gtk_text_view_set_wrap_mode(textView, GTK_WRAP_WORD_CHAR);
+    // The keys stay with the buttons, as in any message box.
+    gtk_widget_set_can_focus(view, false);
+    // On the dialog's own background, as a label.
+    GtkCssProvider* style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(style, "textview, textview text { background: transparent; }",
+                                    -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(style),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(style);
+
+    GtkWidget* area = gtk_scrolled_window_new(nullptr, nullptr);
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(area);
+    gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_container_add(GTK_CONTAINER(area), view);
+    return area;
+}
+
+void fitTextArea(GtkWidget* area, GtkWidget* dialog) {
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(area);
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(area));
+    const TextExtent extent = measure(view);
+    const GdkRectangle room = workArea(dialog);
+    const int widest = static_cast<int>(room.width * shareOfWorkArea);
+    const int tallest = static_cast<int>(room.height * shareOfWorkArea);
+
+    // The view keeps a pixel at the end of each line for its cursor.
+    int width = extent.width + 1;
+    // A text that was measured in part goes on beyond what was measured.
+    int height = extent.whole ? extent.height : tallest;
+    gtk_widget_set_size_request(view, width, -1);
+    gtk_scrolled_window_set_min_content_height(scrolled, height);
+    GtkRequisition box;
+    gtk_widget_get_preferred_size(dialog, nullptr, &box);
+    if (box.width > widest) {
+        width = std::max(width - (box.width - widest), width / 4);
+        gtk_widget_set_size_request(view, width, -1);
+        gtk_widget_get_preferred_size(dialog, nullptr, &box);
+    }
+    if (box.height > tallest) {
+        height = std::max(height - (box.height - tallest), leastLines * extent.lineHeight);
+        gtk_scrolled_window_set_min_content_height(scrolled, height);
+        // A scroll bar that is always drawn says that there is more to read.
+        gtk_scrolled_window_set_overlay_scrolling(scrolled, false);
+    }
+}
+
+void scrollTextAreaByPageKeys(GtkWidget* area, GtkWidget* dialog) {
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(onPageKey), area);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// A file's bytes on POSIX. The file is opened before it is looked at, without
+// waiting, so that a FIFO or a device put in the place of a regular file can
+// neither block the open nor be read; the check is made on what was opened.
+#include "platform/file_bytes.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/utf8.h"
+
+namespace platform {
+
+namespace {
+
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path)
+        : descriptor_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+}  // namespace
+
+bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+    const std::string nativePath = encodeUtf8(path);
+    if (nativePath.empty() || nativePath.find('\0') != std::string::npos) return false;
+    const OpenFile file(nativePath);
+    const int descriptor = file.descriptor();
+    struct stat status;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+    sink.sizeKnown(static_cast<uint64_t>(status.st_size));
+    char chunk[1 << 16];
+    while (limit > 0) {
+        const ssize_t count =
+            read(descriptor, chunk, static_cast<size_t>(std::min<uint64_t>(limit, sizeof chunk)));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        if (!sink.append({chunk, static_cast<size_t>(count)})) break;
+        limit -= static_cast<uint64_t>(count);
+    }
+    return true;
+}
+
+}  // namespace platform
