@@ -19,11 +19,11 @@ foreach(tool dpkg-shlibdeps file)
                         "sudo apt-get install --no-install-recommends dpkg-dev file")
   endif()
 endforeach()
-if(CPACK_PACKAGING_INSTALL_PREFIX STREQUAL "/usr")
+if(CPACK_ASKLET_INSTALL_PREFIX STREQUAL "/usr")
   return()
 endif()
 set(build ${CPACK_ASKLET_BINARY_DIR}/deb-usr)
-message(STATUS "This build is for ${CPACK_PACKAGING_INSTALL_PREFIX}; the package is made "
+message(STATUS "This build is for ${CPACK_ASKLET_INSTALL_PREFIX}; the package is made "
                "from a build for /usr in ${build}")
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CPACK_ASKLET_SOURCE_DIR} -B ${build}
                         -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
@@ -36,4 +36,3 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${CPACK_ASKLET_SOURCE_DIR} -B ${buil
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --parallel 2
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${build};${CPACK_PACKAGE_NAME};ALL;/")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -38,14 +38,12 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR DEB)
-  # The prefix that the program was built for, so that it finds its module
-  # where the package puts it.
-  set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 endif()
 # What packaging-generator.cmake needs to make a build for /usr.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packaging-generator.cmake)
 set(CPACK_ASKLET_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_ASKLET_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_ASKLET_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_ASKLET_SYSTEM_NAME ${CMAKE_SYSTEM_NAME})
 set(CPACK_ASKLET_BUILD_TYPE ${CMAKE_BUILD_TYPE})
 set(CPACK_ASKLET_CXX_COMPILER ${CMAKE_CXX_COMPILER})

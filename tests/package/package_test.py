@@ -73,6 +73,13 @@ class DebianPackage(e2e.Case):
                 self.assertEqual(mode, "drwxr-xr-x", line)
         self.assertEqual(files, PACKAGE_FILES)
 
+    def test_program_looks_for_its_module_where_the_package_puts_it(self):
+        # The folder is compiled in: a program built for /usr/local would
+        # look there and show no GTK dialog once installed from the package.
+        program = (UNPACKED / "usr/bin/asklet").read_bytes()
+        self.assertTrue(b"/usr/lib/asklet\0" in program, "no /usr/lib/asklet in the program")
+        self.assertFalse(b"/usr/local/" in program, "the program was built for /usr/local")
+
     def test_fields_name_the_package_its_maintainer_and_what_it_needs(self):
         self.assertEqual(field("Package"), "asklet")
         self.assertEqual(field("Version"), VERSION)
