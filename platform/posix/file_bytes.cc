@@ -34,7 +34,7 @@ private:
 }  // namespace
 
 bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
-    const std::string nativePath = encodeUtf8Escaped(path);  // the bytes the system gave
+    const std::string nativePath = encodeUtf8Escaped(path);
     if (nativePath.empty() || nativePath.find('\0') != std::string::npos) return false;
     const OpenFile file(nativePath);
     const int descriptor = file.descriptor();
