@@ -34,6 +34,7 @@ PACKAGE_FILES = {
     "usr/bin/asklet": "-rwxr-xr-x",
     "usr/lib/asklet/asklet-desktop.so": "-rw-r--r--",
     "usr/share/man/man1/asklet.1.gz": "-rw-r--r--",
+    "usr/share/locale/ja/LC_MESSAGES/asklet.mo": "-rw-r--r--",
     f"{DOC}/README.md": "-rw-r--r--",
     f"{DOC}/changelog.gz": "-rw-r--r--",
     f"{DOC}/copyright": "-rw-r--r--",
