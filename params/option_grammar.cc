@@ -1,6 +1,5 @@
 #include "params/option_grammar.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -17,12 +16,12 @@ std::u16string_view upToNul(std::u16string_view text) {
 }  // namespace
 
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size_t count) {
-    text = upToNul(text);
-    prefix = upToNul(prefix);
-    // Where one side ends within `count` characters, both must end there.
-    const size_t length = std::min(count, text.size());
-    if (std::min(count, prefix.size()) != length) return false;
-    return platform::_wcsnicmp(text.data(), prefix.data(), length) == 0;
+    // Only the first `count` characters count; where one side ends within
+    // them, both must end there.
+    text = upToNul(text.substr(0, count));
+    prefix = upToNul(prefix.substr(0, count));
+    if (text.size() != prefix.size()) return false;
+    return platform::_wcsnicmp(text.data(), prefix.data(), text.size()) == 0;
 }
 
 bool equalsNoCase(std::u16string_view a, std::u16string_view b) {

@@ -71,7 +71,12 @@ bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) 
     };
     auto asText = [](const std::u16string& v) { return v; };
     using namespace option_names;
-    if (matchOption(token, buttonType, value)) {
+    // Every option name begins with '-', which has no letter case: any other
+    // token, such as each comment line of a large file, is spared the ten
+    // case-blind comparisons, which are slow on some systems.
+    if (!token.starts_with(u'-')) {
+        recordIgnoredToken(token);
+    } else if (matchOption(token, buttonType, value)) {
         store(Setting::buttonType, p.buttonType, p.buttonTypeGiven, parseButtonType);
     } else if (matchOption(token, defaultButton, value)) {
         store(Setting::defaultButton, p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
