@@ -517,6 +517,9 @@ def main():
             "answer_tty": Figure("Answer to start, terminal", answer, "answer_to_mark_ms", "ms",
                                  "asklet terminal",
                                  only=("asklet terminal", "floor: one line, one key")),
+            # The whole run's: the prompt is up for 300 ms, then ended.
+            "gtk_cpu": Figure("CPU time, GTK", gtk, "cpu_ms", "ms", "asklet",
+                              only=("asklet", "floor: GTK message dialog", "yad")),
             "gtk_mem": Figure("Peak memory, GTK", gtk, "maxrss_kib", "MiB", "asklet", mib),
             "cold_mem": Figure("Peak memory, GTK, cold X server", cold, "maxrss_kib", "MiB",
                                "asklet", mib),
@@ -529,7 +532,7 @@ def main():
         }
         skipped = [(f"{g.title}: {name}", why) for g in groups for name, why in g.skipped]
         order = ("gtk", "cold", "wayland", "win32", "tty", "timeout", "answer", "answer_tty",
-                 "gtk_mem", "cold_mem", "wayland_mem", "win32_mem", "tty_mem")
+                 "gtk_cpu", "gtk_mem", "cold_mem", "wayland_mem", "win32_mem", "tty_mem")
         sizes = program_sizes(bench)
         print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, skipped,
                      sizes, xvfb.display)
