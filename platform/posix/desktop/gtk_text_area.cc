@@ -160,6 +160,10 @@ GtkWidget* newLabel(const char* shown) {
     gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
     gtk_label_set_max_width_chars(label, wrapCharacters);
     gtk_label_set_xalign(label, 0);
+    // Its text can be selected with the mouse, as the view's; the keys stay
+    // with the buttons.
+    gtk_label_set_selectable(label, true);
+    gtk_widget_set_can_focus(widget, false);
     return widget;
 }
 
