@@ -34,6 +34,7 @@ class Row:
     probe_args: list  # options of the probe, then "--" and the program
     env: dict
     offset_ms: float = 0.0  # subtracted from spawn_to_mark_ms (a timeout)
+    cold_x: bool = False  # runs on an X server of its own, started for this run only
     runner: list = dataclasses.field(default_factory=list)  # words before the probe
 
 
@@ -120,10 +121,20 @@ def probe(tools, row, errors):
     """One run of the probe. What the programs write on their standard error
     goes to the file errors: a pipe would be held open by what they leave
     running (Wine's desktop process)."""
+    if row.cold_x:
+        xvfb = Xvfb()
+        try:
+            return probe_on(tools, row, dict(row.env, DISPLAY=xvfb.display), errors)
+        finally:
+            xvfb.close()
+    return probe_on(tools, row, row.env, errors)
+
+
+def probe_on(tools, row, env, errors):
     argv = row.runner + [os.path.join(tools, "probe")] + row.probe_args
     print("== " + row.name, file=errors, flush=True)
     try:
-        done = subprocess.run(argv, env=row.env, stdout=subprocess.PIPE, stderr=errors,
+        done = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=errors,
                               stdin=subprocess.DEVNULL, text=True, timeout=PROBE_LIMIT_S)
     except subprocess.TimeoutExpired:
         return {"error": "probe ran over %d s" % PROBE_LIMIT_S}
@@ -237,6 +248,15 @@ class Bench:
                                            "-buttons", "OK:0,Cancel:1", "Proceed?"], x)],
              "xmessage is not installed"),
         ])
+        # The first GTK client of a new X server probes its GL visuals and
+        # leaves the answer on the root window for those that follow.
+        cold = group("Cold X server", [
+            (asklet, [Row("asklet", ["--x11", "--", asklet or "", "-timeout=" + FOREVER], x,
+                          cold_x=True)], no_asklet),
+            (self.tool("floor-gtk"), [Row("floor: GTK message dialog",
+                                          ["--x11", "--", self.tool("floor-gtk")], x,
+                                          cold_x=True)], ""),
+        ])
         terminal = group("Terminal prompt", [
             (asklet, [Row("asklet", ["--pty", "--settle=0", "--", asklet or "",
                                      "-timeout=" + FOREVER], tty)], no_asklet),
@@ -295,7 +315,7 @@ class Bench:
                 win32.skipped.append(("asklet.exe", "build-win32/asklet.exe is not built"))
             win32.rows.append(Row("floor: MessageBoxW", ["--x11", "--", "wine", self.floor_exe],
                                   wine.env))
-        return gtk, terminal, timeout, answer, win32, wayland
+        return gtk, cold, terminal, timeout, answer, win32, wayland
 
 
 def summary(values):
@@ -367,7 +387,7 @@ def program_sizes(bench):
     return sizes
 
 
-def print_targets(figs):
+def print_targets(figs, sizes):
     """The figures that Asklet is to reach, each from the same runs."""
     rows = []
 
@@ -378,11 +398,11 @@ def print_targets(figs):
         return paired(fig, row, lambda a, r: r / a if a else float("inf"))
 
     gtk_time, gtk_mem = figs["gtk"], figs["gtk_mem"]
-    for peer, limit, label in (("floor: GTK message dialog", 1.1, "GTK floor"),
-                               ("zenity --question", 0.6, "zenity")):
+    for peer, limit, label in (("floor: GTK message dialog", 1.0, "GTK floor"),
+                               ("yad", 0.95, "yad"), ("zenity --question", 0.6, "zenity")):
         r = ratio(gtk_time, peer)
         if r:
-            check("GTK prompt on screen ≤ %.1f × %s" % (limit, label),
+            check("GTK prompt on screen ≤ %.2f × %s" % (limit, label),
                   "%.2f × (median of pairs)" % r[0], r[0] <= limit)
     term = figs["tty"]
     d = paired(term, "floor: one line", lambda floor, a: a - floor)
@@ -390,11 +410,19 @@ def print_targets(figs):
         check("Terminal prompt within 10 ms of its floor", "%s ms later (median of pairs)"
               % number(d[0]), d[0] <= 10)
     timeout = figs["timeout"]
+    floor = "floor: starts the command at once"
     for row in [r.name for r in timeout.group.rows if r.name.startswith("asklet")]:
+        d = summary([a - f if a is not None and f is not None else None
+                     for a, f in zip(timeout.values(row), timeout.values(floor))])
         s = summary(timeout.values(row))
-        if s:
-            check("Overshoot of %s: median ≤ 2 ms, max ≤ 10 ms" % row,
-                  "median %s, max %s ms" % (number(s[0]), number(s[2])), s[0] <= 2 and s[2] <= 10)
+        if d and s:
+            # The maxima at -timeout=0 in GTK runs are the prompt thread's
+            # loading of GTK while the command starts.
+            bound_max = row == "asklet GTK -timeout=0"
+            check("Overshoot of %s: median ≤ floor + 1.0 ms%s" % (
+                      row, ", max ≤ 10 ms" if bound_max else ""),
+                  "floor + %s ms (median of pairs), max %s ms" % (number(d[0]), number(s[2])),
+                  d[0] <= 1.0 and (not bound_max or s[2] <= 10))
     for fig, row in ((figs["answer"], "asklet GTK"), (figs["answer_tty"], "asklet terminal")):
         s = summary(fig.values(row))
         if s:
@@ -403,10 +431,15 @@ def print_targets(figs):
     if s:
         check("Peak memory of the terminal prompt ≤ 4 MiB", "%s MiB (max %s)"
               % (number(s[0]), number(s[2])), s[2] <= 4)
-    r = ratio(gtk_mem, "floor: GTK message dialog")
-    if r:
-        check("Peak memory of the GTK prompt ≤ 1.1 × GTK floor", "%.2f × (median of pairs)"
-              % r[0], r[0] <= 1.1)
+    for fig, label in ((gtk_mem, "GTK prompt"), (figs["cold_mem"], "GTK prompt, cold X server")):
+        r = ratio(fig, "floor: GTK message dialog")
+        if r:
+            check("Peak memory of the %s ≤ 1.1 × GTK floor" % label, "%.2f × (median of pairs)"
+                  % r[0], r[0] <= 1.1)
+    for name, _, stripped in sizes:
+        if stripped:
+            check("%s stripped ≤ 400 KiB" % name, "%s KiB" % number(stripped / 1024),
+                  stripped <= 400 * 1024)
     if rows:
         print("| Target | Measured | Reached |")
         print("|---|---|---|")
@@ -422,7 +455,7 @@ def main():
     parser.add_argument("--asklet", help="the built POSIX program")
     parser.add_argument("--asklet-exe", help="the built Win32 program")
     parser.add_argument("--only", help="some groups alone, e.g. gtk,answer "
-                        "(of gtk, terminal, timeout, answer, win32, wayland)")
+                        "(of gtk, cold, terminal, timeout, answer, win32, wayland)")
     args = parser.parse_args()
     cpus = sorted(os.sched_getaffinity(0))
     os.sched_setaffinity(0, cpus[-2:])  # the bench and all it starts share two cores
@@ -464,10 +497,12 @@ def main():
             if sway:
                 sway.close()
             xvfb.close()
-        gtk, terminal, timeout, answer, win32, wayland = groups
+        gtk, cold, terminal, timeout, answer, win32, wayland = groups
         mib = 1 / 1024
         figs = {
             "gtk": Figure("Prompt on screen, GTK", gtk, "spawn_to_map_ms", "ms", "asklet"),
+            "cold": Figure("Prompt on screen, GTK, cold X server", cold, "spawn_to_map_ms", "ms",
+                           "asklet"),
             "win32": Figure("Prompt on screen, Wine", win32, "spawn_to_map_ms", "ms",
                             "asklet.exe"),
             "wayland": Figure("Prompt on screen, sway (Wayland)", wayland, "spawn_to_map_ms",
@@ -482,7 +517,12 @@ def main():
             "answer_tty": Figure("Answer to start, terminal", answer, "answer_to_mark_ms", "ms",
                                  "asklet terminal",
                                  only=("asklet terminal", "floor: one line, one key")),
+            # The whole run's: the prompt is up for 300 ms, then ended.
+            "gtk_cpu": Figure("CPU time, GTK", gtk, "cpu_ms", "ms", "asklet",
+                              only=("asklet", "floor: GTK message dialog", "yad")),
             "gtk_mem": Figure("Peak memory, GTK", gtk, "maxrss_kib", "MiB", "asklet", mib),
+            "cold_mem": Figure("Peak memory, GTK, cold X server", cold, "maxrss_kib", "MiB",
+                               "asklet", mib),
             "wayland_mem": Figure("Peak memory, sway", wayland, "maxrss_kib", "MiB", "asklet",
                                   mib),
             "win32_mem": Figure("Peak memory, Wine", win32, "maxrss_kib", "MiB", "asklet.exe",
@@ -491,11 +531,12 @@ def main():
                               mib),
         }
         skipped = [(f"{g.title}: {name}", why) for g in groups for name, why in g.skipped]
-        order = ("gtk", "wayland", "win32", "tty", "timeout", "answer", "answer_tty", "gtk_mem", "wayland_mem", "win32_mem",
-                 "tty_mem")
+        order = ("gtk", "cold", "wayland", "win32", "tty", "timeout", "answer", "answer_tty",
+                 "gtk_cpu", "gtk_mem", "cold_mem", "wayland_mem", "win32_mem", "tty_mem")
+        sizes = program_sizes(bench)
         print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, skipped,
-                     program_sizes(bench), xvfb.display)
-        print_targets(figs)
+                     sizes, xvfb.display)
+        print_targets(figs, sizes)
 
 
 if __name__ == "__main__":

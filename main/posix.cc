@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_main.h"
+#include "platform/posix/dialog_environment.h"
 #include "platform/posix/module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();
     platform::setDefaultSearchPathWhenUnset();
+    platform::disableGlForDialogs();
     setlocale(LC_ALL, "");
     platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
     TokenList tokens;

@@ -240,7 +240,10 @@ int run(const Options& options) {
     }
 
     watch.endAll();
-    std::printf("maxrss_kib=%ld\n", watch.child().usage().ru_maxrss);
+    const rusage& usage = watch.child().usage();
+    std::printf("maxrss_kib=%ld\n", usage.ru_maxrss);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    std::printf("cpu_ms=%.3f\n", ms(usage.ru_utime) + ms(usage.ru_stime));
     if (std::getenv("PROBE_SHOW_OUTPUT") && watch.terminal())
         std::fprintf(stderr, "%s", watch.terminal()->output().c_str());
     return 0;

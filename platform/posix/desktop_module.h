@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/posix/box_layout.h"
 
@@ -13,7 +14,10 @@ struct DesktopModule {
     bool (*gtkDisplayAvailable)();
     int (*showGtkMessageBox)(const BoxContent& box);
     void (*withdrawOtherThreadsGtkBoxes)();
-    bool (*openWithDefaultApplication)(const std::string& path, std::string& failure);
+    // `unset`: variables that the opening application is not to see.
+    bool (*openWithDefaultApplication)(const std::string& path,
+                                       const std::vector<std::string>& unset,
+                                       std::string& failure);
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with

@@ -7,9 +7,8 @@
 
 #include <vector>
 
+#include "platform/posix/dialog_environment.h"
 #include "platform/posix/shell_words.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -17,7 +16,8 @@ namespace {
 
 // Starts the program at argv[0] with the arguments argv[1..] (its own name
 // first), detached: a session of its own, input from /dev/null, no descriptor
-// but the standard three, every signal as at a fresh start. posix_spawn does
+// but the standard three, every signal as at a fresh start, the environment
+// without what Asklet set for its dialogs. posix_spawn does
 // not copy the process as fork does, which costs milliseconds once GTK is in.
 bool spawnDetached(std::vector<char*>& argv, std::string& failure) {
     posix_spawn_file_actions_t actions;
@@ -33,8 +33,10 @@ bool spawnDetached(std::vector<char*>& argv, std::string& failure) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> environment = programEnvironment();
     pid_t child;
-    const int error = posix_spawn(&child, argv[0], &actions, &attributes, argv.data() + 1, environ);
+    const int error =
+        posix_spawn(&child, argv[0], &actions, &attributes, argv.data() + 1, environment.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) failure = strerror(error);

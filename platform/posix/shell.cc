@@ -14,6 +14,7 @@
 #include "platform/localized.h"
 #include "platform/message_box.h"
 #include "platform/posix/desktop_module.h"
+#include "platform/posix/dialog_environment.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
 #include "platform/posix/terminal_box.h"
@@ -35,7 +36,7 @@ std::string nativeText(const WCHAR* text) {
 // loads the desktop module.
 bool openWithDefaultApplication(const std::string& path, std::string& failure) {
     const DesktopModule* desktop = desktopModule(failure);
-    return desktop && desktop->openWithDefaultApplication(path, failure);
+    return desktop && desktop->openWithDefaultApplication(path, dialogOnlyVariables(), failure);
 }
 
 // A name without a slash is a program on PATH, as in the shell; any other

@@ -191,7 +191,8 @@ class LongTextTest(DialogCase):
                 ("100,000 characters without a blank", text_of("x", 100_000), 1.0),
                 ("1 MB", text_of("x", 1_000_000), 3.0),
                 ("1 MB of words", text_of(TEXT_UNIT, 1_000_000), 3.0),
-                ("5,000 lines", LINE_UNIT * 5000, 1.0)):
+                ("5,000 lines", LINE_UNIT * 5000, 1.0),
+                ("300 lines in 2 KB", LINE_UNIT * 300, 1.0)):
             with self.subTest(name):
                 self.record.unlink(missing_ok=True)
                 caption = "Long text, " + name
@@ -263,6 +264,44 @@ class LongTextTest(DialogCase):
             return same
         self.assertTrue(e2e.wait_for(unchanged, 10), "the box is never drawn whole")
         return previous[0]
+
+
+class DialogGlTest(DialogCase):
+    """GDK probes a new X server's GL visuals for its first client and leaves
+    them on the root window (GDK_VISUALS). Asklet's dialog skips the probe,
+    unless the user set GDK_GL; whatever Asklet starts, a program or a
+    document's application, gets GDK_GL as the user gave it. Each run has a
+    new X server."""
+
+    def test_gl_is_off_for_the_dialog_alone(self):
+        document = self.dir / "notes.txt"
+        document.write_text("notes\n")
+        environment = self.dir / "environment"
+        self.env["ASKLET_RECORD_ENVIRONMENT"] = str(environment)
+        for users_gdk_gl in (None, "legacy"):
+            for command, recorded in ((e2e.RECORDER + "|program", ["program"]),
+                                      (str(document), ["text", str(document)])):
+                with self.subTest(users_gdk_gl=users_gdk_gl, command=command):
+                    self.record.unlink(missing_ok=True)
+                    environment.unlink(missing_ok=True)
+                    self.env.pop("GDK_GL", None)
+                    if users_gdk_gl:
+                        self.env["GDK_GL"] = users_gdk_gl
+                    display = Display()
+                    self.addCleanup(display.close)
+                    self.env["DISPLAY"] = display.name
+                    self.write_parameters(f"-command1={command}", "-timeout=60000")
+                    process = self.start()
+                    self.press(self.window("Asklet"), "Return")
+                    self.assert_ended(process)
+                    self.assert_recorded(recorded)
+                    probed = subprocess.run(["xprop", "-root", "GDK_VISUALS"], env=self.env,
+                                            timeout=10, stdout=subprocess.PIPE, text=True)
+                    self.assertEqual("not found" not in probed.stdout, bool(users_gdk_gl),
+                                     probed.stdout)
+                    seen = [line for line in environment.read_text().splitlines()
+                            if line.startswith("GDK_GL=")]
+                    self.assertEqual(seen, [f"GDK_GL={users_gdk_gl}"] if users_gdk_gl else [])
 
 
 class LostDisplayTest(DialogCase):

@@ -200,6 +200,22 @@ class ParameterFile(WineTestCase):
         self.finish(exit_code=1)
         self.assert_nothing_started()
 
+    def test_folder_or_fifo_in_the_files_place_is_unreadable(self):
+        parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
+        for kind, make in (("folder", os.mkdir), ("fifo", os.mkfifo)):
+            with self.subTest(kind=kind):
+                make(parameter_file)
+                try:
+                    self.start(f"-timeout=0 -command1={windows_path(self.recorder)}")
+                    for message in (READ_FAILED, PARSE_FAILED):
+                        self.assertEqual(message.format(windows_path(parameter_file)),
+                                         self.box()["text"])
+                        self.press("OK")
+                    self.finish(exit_code=1)
+                finally:
+                    (os.rmdir if kind == "folder" else os.remove)(parameter_file)
+        self.assert_nothing_started()
+
     def test_japanese_values_in_each_encoding(self):
         encodings = [("utf-8", "\n"), ("utf-8-sig", "\r\n"), ("utf-16", "\r\n"),
                      ("utf-16-be", "\n")]

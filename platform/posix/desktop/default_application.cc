@@ -14,7 +14,8 @@ void detach(gpointer) {
 
 }  // namespace
 
-bool launchDefaultApplication(const std::string& path, std::string& failure) {
+bool launchDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
+                              std::string& failure) {
     GError* error = nullptr;
     GFile* file = g_file_new_for_path(path.c_str());
     GAppInfo* application = g_file_query_default_handler(file, nullptr, &error);
@@ -22,12 +23,17 @@ bool launchDefaultApplication(const std::string& path, std::string& failure) {
     g_object_unref(file);
     bool opened = false;
     if (application) {
+        GAppLaunchContext* context = g_app_launch_context_new();
+        for (const std::string& variable : unset) {
+            g_app_launch_context_unsetenv(context, variable.c_str());
+        }
         GList uris{uri, nullptr, nullptr};
         opened = G_IS_DESKTOP_APP_INFO(application)
                      ? g_desktop_app_info_launch_uris_as_manager(
-                           G_DESKTOP_APP_INFO(application), &uris, nullptr, G_SPAWN_SEARCH_PATH,
+                           G_DESKTOP_APP_INFO(application), &uris, context, G_SPAWN_SEARCH_PATH,
                            detach, nullptr, nullptr, nullptr, &error)
-                     : g_app_info_launch_uris(application, &uris, nullptr, &error);
+                     : g_app_info_launch_uris(application, &uris, context, &error);
+        g_object_unref(context);
         g_object_unref(application);
     }
     g_free(uri);

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // Opens the file or folder in the default application for it, detached as
-// every started program is. False with the reason in `failure`.
-bool launchDefaultApplication(const std::string& path, std::string& failure);
+// every started program is, without the variables `unset`. False with the
+// reason in `failure`.
+bool launchDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
+                              std::string& failure);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/posix/desktop/gtk_message_box.h"
 
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -76,7 +77,17 @@ int onDisplayLost(Display* display) {
     waitForever(lock);
 }
 
+// Fontconfig reads its configuration and font caches (some 4 ms) on a thread
+// of its own while GTK starts, rather than when the first text is laid out.
+void startFontconfig() {
+    try {
+        std::thread([] { FcInit(); }).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
 void runGtk() {
+    startFontconfig();
     const bool opened = gtk_init_check(nullptr, nullptr);
     if (opened && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(onDisplayLost);
     HandOver& shared = handOver();
@@ -165,7 +176,6 @@ void openDialog(PendingBox* box) {
     // Shown before it is sized, as a hidden widget takes no room.
     gtk_widget_show_all(row);
     fitTextArea(textArea, widget);
-    scrollTextAreaByPageKeys(textArea, widget);
     box->dialog = widget;
     {
         std::lock_guard lock(handOver().mutex);

@@ -21,6 +21,9 @@ constexpr int leastLines = 3;
 // each line it fills: the view gets no longer words nor paragraphs.
 constexpr int longestWord = 60;
 constexpr size_t longestParagraph = 16 * 1024;
+// A text of at most this many bytes is a label while its box fits the work
+// area: a label is built and laid out in less time than a scrolled view.
+constexpr size_t longestLabelText = 4 * 1024;
 
 struct TextExtent {
     int width;
@@ -124,14 +127,11 @@ gboolean onPageKey(GtkWidget*, GdkEventKey* event, gpointer area) {
     return true;
 }
 
-}  // namespace
-
-GtkWidget* newTextArea(std::string_view text) {
+// A scrolled, read-only view of the shown text.
+GtkWidget* newTextView(const char* shown) {
     GtkWidget* view = gtk_text_view_new();
     GtkTextView* textView = GTK_TEXT_VIEW(view);
-    const std::string shown = viewText(text);
-    gtk_text_buffer_set_text(gtk_text_view_get_buffer(textView), shown.data(),
-                             static_cast<int>(shown.size()));
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(textView), shown, -1);
     gtk_text_view_set_editable(textView, false);
     gtk_text_view_set_cursor_visible(textView, false);
     gtk_text_view_set_wrap_mode(textView, GTK_WRAP_WORD_CHAR);
@@ -152,14 +152,45 @@ GtkWidget* newTextArea(std::string_view text) {
     return area;
 }
 
-void fitTextArea(GtkWidget* area, GtkWidget* dialog) {
+// The shown text as a label, wrapped as the view wraps it.
+GtkWidget* newLabel(const char* shown) {
+    GtkWidget* widget = gtk_label_new(shown);
+    GtkLabel* label = GTK_LABEL(widget);
+    gtk_label_set_line_wrap(label, true);
+    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_max_width_chars(label, wrapCharacters);
+    gtk_label_set_xalign(label, 0);
+    // Its text can be selected with the mouse, as the view's; the keys stay
+    // with the buttons.
+    gtk_label_set_selectable(label, true);
+    gtk_widget_set_can_focus(widget, false);
+    return widget;
+}
+
+// Puts `replacement` where `widget` is in its box, packed and aligned alike.
+void replaceInBox(GtkWidget* widget, GtkWidget* replacement) {
+    GtkBox* box = GTK_BOX(gtk_widget_get_parent(widget));
+    gboolean expand = false;
+    gboolean fill = false;
+    guint padding = 0;
+    GtkPackType packType = GTK_PACK_START;
+    gtk_box_query_child_packing(box, widget, &expand, &fill, &padding, &packType);
+    int position = 0;
+    gtk_container_child_get(GTK_CONTAINER(box), widget, "position", &position, nullptr);
+    gtk_widget_set_valign(replacement, gtk_widget_get_valign(widget));
+    gtk_container_remove(GTK_CONTAINER(box), widget);
+    gtk_box_pack_start(box, replacement, expand, fill, padding);
+    gtk_box_set_child_packing(box, replacement, expand, fill, padding, packType);
+    gtk_box_reorder_child(box, replacement, position);
+    gtk_widget_show_all(replacement);
+}
+
+// Sizes the scrolled view to its text, within `widest` and `tallest`; Page Up
+// and Page Down scroll it wherever the keys are in `dialog`.
+void fitTextView(GtkWidget* area, GtkWidget* dialog, int widest, int tallest) {
     GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(area);
     GtkWidget* view = gtk_bin_get_child(GTK_BIN(area));
     const TextExtent extent = measure(view);
-    const GdkRectangle room = workArea(dialog);
-    const int widest = static_cast<int>(room.width * shareOfWorkArea);
-    const int tallest = static_cast<int>(room.height * shareOfWorkArea);
-
     // The view keeps a pixel at the end of each line for its cursor.
     int width = extent.width + 1;
     // A text that was measured in part goes on beyond what was measured.
@@ -179,10 +210,30 @@ void fitTextArea(GtkWidget* area, GtkWidget* dialog) {
         // A scroll bar that is always drawn says that there is more to read.
         gtk_scrolled_window_set_overlay_scrolling(scrolled, false);
     }
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(onPageKey), area);
 }
 
-void scrollTextAreaByPageKeys(GtkWidget* area, GtkWidget* dialog) {
-    g_signal_connect(dialog, "key-press-event", G_CALLBACK(onPageKey), area);
+}  // namespace
+
+GtkWidget* newTextArea(std::string_view text) {
+    const std::string shown = viewText(text);
+    return shown.size() <= longestLabelText ? newLabel(shown.c_str())
+                                            : newTextView(shown.c_str());
+}
+
+void fitTextArea(GtkWidget* area, GtkWidget* dialog) {
+    const GdkRectangle room = workArea(dialog);
+    const int widest = static_cast<int>(room.width * shareOfWorkArea);
+    const int tallest = static_cast<int>(room.height * shareOfWorkArea);
+    if (GTK_IS_LABEL(area)) {
+        GtkRequisition box;
+        gtk_widget_get_preferred_size(dialog, nullptr, &box);
+        if (box.width <= widest && box.height <= tallest) return;
+        GtkWidget* view = newTextView(gtk_label_get_text(GTK_LABEL(area)));
+        replaceInBox(area, view);
+        area = view;
+    }
+    fitTextView(area, dialog, widest, tallest);
 }
 
 }  // namespace platform

@@ -9,14 +9,14 @@
 
 namespace platform {
 
-// A scrolled, read-only view of `text`, to be packed into `dialog`.
+// The text, to be packed into a box of a dialog: a label where the text is
+// short, else a scrolled, read-only view.
 GtkWidget* newTextArea(std::string_view text);
 
 // Sizes the area (packed in `dialog`, which holds everything else already)
-// to the text, within the work area of the monitor the dialog opens on.
+// to the text, within the work area of the monitor the dialog opens on. A
+// label whose box would not fit becomes a scrolled view, in its place; Page
+// Up and Page Down scroll a view wherever the keys are in `dialog`.
 void fitTextArea(GtkWidget* area, GtkWidget* dialog);
-
-// Page Up and Page Down scroll the area wherever the keys are in `dialog`.
-void scrollTextAreaByPageKeys(GtkWidget* area, GtkWidget* dialog);
 
 }  // namespace platform

@@ -1,0 +1,24 @@
+// GDK probes the GL visuals of an X server for its first client (tens of
+// MiB and a tenth of a second) although a message box draws nothing with GL.
+// Asklet turns GL off for its own dialogs, unless the user chose a GDK_GL;
+// the programs that it starts get the environment as the user gave it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Sets GDK_GL=disable where GDK_GL is not set. Called before any thread
+// starts, as it changes the environment.
+void disableGlForDialogs();
+
+// The variables that Asklet set for its dialogs alone: none that the user
+// set is among them.
+const std::vector<std::string>& dialogOnlyVariables();
+
+// The environment for a started program: the process's own without the
+// dialogs' variables, ended by a null.
+std::vector<char*> programEnvironment();
+
+}  // namespace platform
