@@ -125,6 +125,14 @@ class WineTestCase(unittest.TestCase):
         for _ in range(3):
             self.desktop.robot("press", "OK", "500")
 
+    def assert_fits(self, box, cut):
+        """The box lies on the work area; one whose text is cut leaves less
+        than two of its lines of the work area beside it, across or down."""
+        self.assertTrue(box["fits"], "the box or a button is off the work area")
+        if cut:
+            self.assertLess(min(box["room"]), 2 * box["line"],
+                            f"cut although {box['room']} pixels are left across and down")
+
     def assert_no_box(self):
         code, _ = self.desktop.robot("gone", str(ROBOT_WAIT_MS))
         self.assertEqual(0, code, "a message box stayed open")
@@ -158,9 +166,9 @@ class ParameterFile(WineTestCase):
         expected = windows_path(os.path.splitext(self.program)[0] + "Param.txt")
         for message in (READ_FAILED, PARSE_FAILED):
             box = self.box()
-            self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
-                              "buttons": ["OK"], "default": "OK", "focus": "OK", "fits": True},
-                             box)
+            shown = {"caption": "asklet.exe", "text": message.format(expected),
+                     "buttons": ["OK"], "default": "OK", "focus": "OK", "fits": True}
+            self.assertEqual(shown, {key: box[key] for key in shown})
             self.press("OK")
         self.finish(exit_code=1)
         self.assert_no_box()
@@ -263,7 +271,7 @@ class Prompt(WineTestCase):
                 self.write_parameters(f"-text={text}", f"-caption={caption}",
                                       f"-command1={recorder}|{name}")
                 box = self.prompt("-timeout=-1", "OK")
-                self.assertTrue(box["fits"], "the box or a button is off the work area")
+                self.assert_fits(box, cut=True)
                 shown = text.replace(r"\n", "\n")
                 self.assertTrue(box["text"].endswith("…"))
                 self.assertTrue(shown.startswith(box["text"][:-1]))
@@ -467,23 +475,32 @@ class TextsInsteadOfARun(WineTestCase):
         self.press("OK")
         self.finish(exit_code)
         self.assert_nothing_started()
-        return box["text"]
+        return box
 
     def test_help(self):
+        """The whole usage where its box fits on the work area, else a start
+        of it that fills the work area. (Wine wraps it in a narrow column, so
+        that at 1024x768 it does not fit.)"""
+        parts = ["Usage: asklet.exe [-option=value]...",
+                 "-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "(default: 5000)", "-paramFile=",
+                 "Parameter file (required): "
+                 + windows_path(os.path.splitext(self.program)[0] + "Param.txt"),
+                 "Exit status:", "  128+N   ended by signal N (POSIX)\n"]
         for word in ("--help", "-h"):
             with self.subTest(word=word):
-                usage = self.text_box(f"-timeout=0 {word}", 0)
-                for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-paramFile=",
-                             "(default: 5000)", "Exit status:",
-                             "Parameter file (required): "
-                             + windows_path(os.path.splitext(self.program)[0] + "Param.txt")):
-                    self.assertIn(text, usage)
+                box = self.text_box(f"-timeout=0 {word}", 0)
+                cut = box["text"].endswith("…")
+                self.assert_fits(box, cut)
+                shown = [part for part in parts if part in box["text"]]
+                self.assertEqual(parts[:len(shown)] if cut else parts, shown)
+                self.assertTrue(shown, "not the usage")
 
     def test_version(self):
-        self.assertRegex(self.text_box("--version", 0), r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
+        self.assertRegex(self.text_box("--version", 0)["text"],
+                         r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
 
     def test_check_shows_the_warnings_that_a_run_keeps_to_itself(self):
-        report = self.text_box("--check -butonType=YESNO", 1)
+        report = self.text_box("--check -butonType=YESNO", 1)["text"]
         self.assertIn("  -timeout=0   (parameter file, line 1)", report)
         self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
         self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
