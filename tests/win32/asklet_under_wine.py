@@ -127,7 +127,8 @@ class WineTestCase(unittest.TestCase):
 
     def assert_fits(self, box, cut):
         """The box lies on the work area; one whose text is cut leaves less
-        than two of its lines of the work area beside it, across or down."""
+        than two lines of its font of the work area beside it, across or
+        down."""
         self.assertTrue(box["fits"], "the box or a button is off the work area")
         if cut:
             self.assertLess(min(box["room"]), 2 * box["line"],
@@ -279,6 +280,34 @@ class Prompt(WineTestCase):
                     self.assertTrue(box["caption"].endswith("…"))
                     self.assertTrue(caption.startswith(box["caption"][:-1]))
                 self.assertEqual(name, self.take_record()["arguments"])
+
+
+    def set_message_font_height(self, pixels):
+        """Makes the message font `pixels` high for the programs started from
+        now on, until the test ends."""
+        key = "HKCU\\Control Panel\\Desktop\\WindowMetrics"
+        query = self.desktop.wine("reg", "query", key, "/v", "MessageFont")
+        output, _ = query.communicate(timeout=RUN_WAIT)
+        font = bytes.fromhex(output.decode().split("REG_BINARY")[1].split()[0])
+
+        def write(data):
+            added = self.desktop.wine("reg", "add", key, "/v", "MessageFont", "/t", "REG_BINARY",
+                                      "/d", data.hex(), "/f")
+            added.communicate(timeout=RUN_WAIT)
+            self.assertEqual(0, added.returncode, "could not set the message font")
+
+        self.addCleanup(write, font)
+        write((-pixels).to_bytes(4, "little", signed=True) + font[4:])  # LOGFONTW's lfHeight
+
+    def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
+        self.set_message_font_height(32)
+        text = r"\n".join(f"line {n} " + "word " * n for n in range(100))
+        self.write_parameters(f"-text={text}")
+        box = self.prompt("-timeout=-1", "OK")
+        self.assert_fits(box, cut=True)
+        self.assertTrue(box["text"].endswith("…"))
+        self.assertTrue(text.replace(r"\n", "\n").startswith(box["text"][:-1]))
+        self.assertGreaterEqual(box["line"], 32, "the message font was not set")
 
 
 class Answers(WineTestCase):

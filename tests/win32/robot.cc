@@ -6,7 +6,8 @@
 //                             with whether it and its buttons lie wholly on
 //                             the work area ("fits"), the pixels of the work
 //                             area left beside it, across and down ("room"),
-//                             and the height of a line of its text ("line")
+//                             and the height of a line of the message font
+//                             ("line")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
 //                             and waits until the box has closed
 //   robot gone MS             waits until no message box is open
@@ -150,15 +151,20 @@ HWND textControl(HWND box) {
     return control;
 }
 
-// The height of a line in the control's font.
-LONG lineHeight(HWND control) {
-    HDC dc = GetDC(control);
-    HGDIOBJ original =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+// The height of a line in the message font, which the boxes' texts are in.
+// (A font of another process cannot be selected here.)
+LONG messageLineHeight() {
+    NONCLIENTMETRICSW fonts{};
+    fonts.cbSize = sizeof(fonts);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(fonts), &fonts, 0);
+    HFONT font = CreateFontIndirectW(&fonts.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ original = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, original);
-    ReleaseDC(control, dc);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
     return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
@@ -216,7 +222,7 @@ std::string describeBox(HWND box) {
             ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) +
             ", \"fits\": " + (fits ? "true" : "false") + ", \"room\": [" +
             std::to_string(across) + ", " + std::to_string(down) +
-            "], \"line\": " + std::to_string(text ? lineHeight(text) : 0) + "}";
+            "], \"line\": " + std::to_string(messageLineHeight()) + "}";
     return line;
 }
 
