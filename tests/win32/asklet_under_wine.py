@@ -300,14 +300,16 @@ class Prompt(WineTestCase):
         write((-pixels).to_bytes(4, "little", signed=True) + font[4:])  # LOGFONTW's lfHeight
 
     def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
-        self.set_message_font_height(32)
+        # Twice the usual height. (Wine's text column grows with the font: at
+        # 32 pixels its box is wider than an 800x600 screen, whatever it shows.)
+        self.set_message_font_height(24)
         text = r"\n".join(f"line {n} " + "word " * n for n in range(100))
         self.write_parameters(f"-text={text}")
         box = self.prompt("-timeout=-1", "OK")
         self.assert_fits(box, cut=True)
         self.assertTrue(box["text"].endswith("…"))
         self.assertTrue(text.replace(r"\n", "\n").startswith(box["text"][:-1]))
-        self.assertGreaterEqual(box["line"], 32, "the message font was not set")
+        self.assertGreaterEqual(box["line"], 24, "the message font was not set")
 
 
 class Answers(WineTestCase):
