@@ -1,6 +1,7 @@
 // How much of a message box's text and caption fits on the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,33 +10,26 @@
 namespace platform {
 
 // A message box grows with its text until its buttons leave the screen and
-// no key answers it. This measures, in the box's fonts, what keeps the box
-// on the work area of the monitor it opens on; what is cut ends in "…".
-class BoxFit {
-public:
-    explicit BoxFit(::HWND owner);
-    ~BoxFit();
-    BoxFit(const BoxFit&) = delete;
-    BoxFit& operator=(const BoxFit&) = delete;
+// no key answers it. How wide it wraps its text differs between systems and
+// may depend on the text, so what a box can hold is read from the box itself
+// once it has laid itself out: the width and font of its text, and what it
+// needs beside the text, against the work area of its monitor. Lengths are
+// those of a start of the text; the whole text's length means the whole.
 
-    std::wstring text(std::wstring_view text) const;
-    std::wstring caption(std::wstring_view caption) const;
+// The most of `text` that any box on the work area of `owner`'s monitor
+// could show: what fills that whole work area in the message font.
+size_t mostThatCouldFit(::HWND owner, std::wstring_view text);
 
-private:
-    // The longest start of `whole` that `fits`, with "…" where it is cut.
-    template <class Fits>
-    std::wstring cut(std::wstring_view whole, size_t limit, Fits fits) const;
+// The length of the start of `text` that `box`, laid out with the start of
+// length `shown`, holds on its monitor's work area; `shown` when the box
+// fits and could hold no more, or when a shorter start would not help.
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown);
 
-    ::HDC dc;
-    ::HFONT messageFont;
-    ::HFONT captionFont;
-    ::HGDIOBJ originalFont;
-    ::LONG textWidth;
-    ::LONG textHeight;
-    ::LONG lineWidth;  // the widest a line of the text may be
-    ::LONG captionWidth;
-    size_t textLimit;     // more characters than the text's room could ever show
-    size_t captionLimit;  // the same for the caption
-};
+// The start of `text` of that length, ending in "…" where it is cut.
+std::wstring startOf(std::wstring_view text, size_t length);
+
+// The caption cut, in the caption font, to half the width of the work area,
+// so that it never widens a box past the screen.
+std::wstring fittedCaption(::HWND owner, std::wstring_view caption);
 
 }  // namespace platform

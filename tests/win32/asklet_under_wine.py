@@ -125,6 +125,15 @@ class WineTestCase(unittest.TestCase):
         for _ in range(3):
             self.desktop.robot("press", "OK", "500")
 
+    def assert_fits(self, box, cut):
+        """The box lies on the work area; one whose text is cut leaves less
+        than two lines of its font of the work area beside it, across or
+        down."""
+        self.assertTrue(box["fits"], "the box or a button is off the work area")
+        if cut:
+            self.assertLess(min(box["room"]), 2 * box["line"],
+                            f"cut although {box['room']} pixels are left across and down")
+
     def assert_no_box(self):
         code, _ = self.desktop.robot("gone", str(ROBOT_WAIT_MS))
         self.assertEqual(0, code, "a message box stayed open")
@@ -158,9 +167,9 @@ class ParameterFile(WineTestCase):
         expected = windows_path(os.path.splitext(self.program)[0] + "Param.txt")
         for message in (READ_FAILED, PARSE_FAILED):
             box = self.box()
-            self.assertEqual({"caption": "asklet.exe", "text": message.format(expected),
-                              "buttons": ["OK"], "default": "OK", "focus": "OK", "fits": True},
-                             box)
+            shown = {"caption": "asklet.exe", "text": message.format(expected),
+                     "buttons": ["OK"], "default": "OK", "focus": "OK", "fits": True}
+            self.assertEqual(shown, {key: box[key] for key in shown})
             self.press("OK")
         self.finish(exit_code=1)
         self.assert_no_box()
@@ -279,7 +288,7 @@ class Prompt(WineTestCase):
                 self.write_parameters(f"-text={text}", f"-caption={caption}",
                                       f"-command1={recorder}|{name}")
                 box = self.prompt("-timeout=-1", "OK")
-                self.assertTrue(box["fits"], "the box or a button is off the work area")
+                self.assert_fits(box, cut=True)
                 shown = text.replace(r"\n", "\n")
                 self.assertTrue(box["text"].endswith("…"))
                 self.assertTrue(shown.startswith(box["text"][:-1]))
@@ -287,6 +296,36 @@ class Prompt(WineTestCase):
                     self.assertTrue(box["caption"].endswith("…"))
                     self.assertTrue(caption.startswith(box["caption"][:-1]))
                 self.assertEqual(name, self.take_record()["arguments"])
+
+
+    def set_message_font_height(self, pixels):
+        """Makes the message font `pixels` high for the programs started from
+        now on, until the test ends."""
+        key = "HKCU\\Control Panel\\Desktop\\WindowMetrics"
+        query = self.desktop.wine("reg", "query", key, "/v", "MessageFont")
+        output, _ = query.communicate(timeout=RUN_WAIT)
+        font = bytes.fromhex(output.decode().split("REG_BINARY")[1].split()[0])
+
+        def write(data):
+            added = self.desktop.wine("reg", "add", key, "/v", "MessageFont", "/t", "REG_BINARY",
+                                      "/d", data.hex(), "/f")
+            added.communicate(timeout=RUN_WAIT)
+            self.assertEqual(0, added.returncode, "could not set the message font")
+
+        self.addCleanup(write, font)
+        write((-pixels).to_bytes(4, "little", signed=True) + font[4:])  # LOGFONTW's lfHeight
+
+    def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
+        # Twice the usual height. (Wine's text column grows with the font: at
+        # 32 pixels its box is wider than an 800x600 screen, whatever it shows.)
+        self.set_message_font_height(24)
+        text = r"\n".join(f"line {n} " + "word " * n for n in range(100))
+        self.write_parameters(f"-text={text}")
+        box = self.prompt("-timeout=-1", "OK")
+        self.assert_fits(box, cut=True)
+        self.assertTrue(box["text"].endswith("…"))
+        self.assertTrue(text.replace(r"\n", "\n").startswith(box["text"][:-1]))
+        self.assertGreaterEqual(box["line"], 24, "the message font was not set")
 
 
 class Answers(WineTestCase):
@@ -483,23 +522,32 @@ class TextsInsteadOfARun(WineTestCase):
         self.press("OK")
         self.finish(exit_code)
         self.assert_nothing_started()
-        return box["text"]
+        return box
 
     def test_help(self):
+        """The whole usage where its box fits on the work area, else a start
+        of it that fills the work area. (Wine wraps it in a narrow column, so
+        that at 1024x768 it does not fit.)"""
+        parts = ["Usage: asklet.exe [-option=value]...",
+                 "-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "(default: 5000)", "-paramFile=",
+                 "Parameter file (required): "
+                 + windows_path(os.path.splitext(self.program)[0] + "Param.txt"),
+                 "Exit status:", "  128+N   ended by signal N (POSIX)\n"]
         for word in ("--help", "-h"):
             with self.subTest(word=word):
-                usage = self.text_box(f"-timeout=0 {word}", 0)
-                for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-paramFile=",
-                             "(default: 5000)", "Exit status:",
-                             "Parameter file (required): "
-                             + windows_path(os.path.splitext(self.program)[0] + "Param.txt")):
-                    self.assertIn(text, usage)
+                box = self.text_box(f"-timeout=0 {word}", 0)
+                cut = box["text"].endswith("…")
+                self.assert_fits(box, cut)
+                shown = [part for part in parts if part in box["text"]]
+                self.assertEqual(parts[:len(shown)] if cut else parts, shown)
+                self.assertTrue(shown, "not the usage")
 
     def test_version(self):
-        self.assertRegex(self.text_box("--version", 0), r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
+        self.assertRegex(self.text_box("--version", 0)["text"],
+                         r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
 
     def test_check_shows_the_warnings_that_a_run_keeps_to_itself(self):
-        report = self.text_box("--check -butonType=YESNO", 1)
+        report = self.text_box("--check -butonType=YESNO", 1)["text"]
         self.assertIn("  -timeout=0   (parameter file, line 1)", report)
         self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
         self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)

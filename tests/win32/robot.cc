@@ -4,7 +4,10 @@
 //
 //   robot box MS              prints the open message box as one JSON line,
 //                             with whether it and its buttons lie wholly on
-//                             the work area ("fits")
+//                             the work area ("fits"), the pixels of the work
+//                             area left beside it, across and down ("room"),
+//                             and the height of a line of the message font
+//                             ("line")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
 //                             and waits until the box has closed
 //   robot gone MS             waits until no message box is open
@@ -134,18 +137,35 @@ std::vector<Button> buttonsOf(HWND box) {
 }
 
 // The message box's text: its static control that shows no icon.
-std::wstring boxText(HWND box) {
-    std::wstring text;
+HWND textControl(HWND box) {
+    HWND control = nullptr;
     EnumChildWindows(
         box,
         [](HWND child, LPARAM data) -> BOOL {
             const LONG style = GetWindowLongW(child, GWL_STYLE);
             if (className(child) != L"Static" || (style & SS_TYPEMASK) == SS_ICON) return TRUE;
-            *reinterpret_cast<std::wstring*>(data) = windowText(child);
+            *reinterpret_cast<HWND*>(data) = child;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
+        reinterpret_cast<LPARAM>(&control));
+    return control;
+}
+
+// The height of a line in the message font, which the boxes' texts are in.
+// (A font of another process cannot be selected here.)
+LONG messageLineHeight() {
+    NONCLIENTMETRICSW fonts{};
+    fonts.cbSize = sizeof(fonts);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(fonts), &fonts, 0);
+    HFONT font = CreateFontIndirectW(&fonts.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ original = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, original);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return metrics.tmHeight + metrics.tmExternalLeading;
 }
 
 std::wstring labelOf(const std::vector<Button>& buttons, HWND window) {
@@ -155,12 +175,16 @@ std::wstring labelOf(const std::vector<Button>& buttons, HWND window) {
     return {};
 }
 
-// Whether the rectangle lies wholly on the work area of the box's monitor.
-bool onWorkArea(HWND box, const RECT& rect) {
+RECT workArea(HWND box) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& area = monitor.rcWork;
+    return monitor.rcWork;
+}
+
+// Whether the rectangle lies wholly on the work area of the box's monitor.
+bool onWorkArea(HWND box, const RECT& rect) {
+    const RECT area = workArea(box);
     return rect.left >= area.left && rect.top >= area.top && rect.right <= area.right &&
            rect.bottom <= area.bottom;
 }
@@ -169,6 +193,9 @@ std::string describeBox(HWND box) {
     const std::vector<Button> buttons = buttonsOf(box);
     RECT rect{};
     GetWindowRect(box, &rect);
+    const RECT area = workArea(box);
+    const LONG across = (area.right - area.left) - (rect.right - rect.left);
+    const LONG down = (area.bottom - area.top) - (rect.bottom - rect.top);
     bool fits = onWorkArea(box, rect);
     for (const Button& button : buttons) {
         GetWindowRect(button.window, &rect);
@@ -184,14 +211,18 @@ std::string describeBox(HWND box) {
     thread.cbSize = sizeof(thread);
     GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
 
+    HWND text = textControl(box);
     std::string line = "{\"caption\": " + jsonString(windowText(box)) +
-                       ", \"text\": " + jsonString(boxText(box)) + ", \"buttons\": [";
+                       ", \"text\": " + jsonString(text ? windowText(text) : L"") +
+                       ", \"buttons\": [";
     for (size_t i = 0; i < buttons.size(); ++i) {
         line += (i ? ", " : "") + jsonString(buttons[i].label);
     }
     line += "], \"default\": " + jsonString(labelOf(buttons, defaultButton)) +
             ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) +
-            ", \"fits\": " + (fits ? "true" : "false") + "}";
+            ", \"fits\": " + (fits ? "true" : "false") + ", \"room\": [" +
+            std::to_string(across) + ", " + std::to_string(down) +
+            "], \"line\": " + std::to_string(messageLineHeight()) + "}";
     return line;
 }
 

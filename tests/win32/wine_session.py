@@ -5,9 +5,13 @@ font linked into Wine's dialog font, and a wineserver that lives until stop.
 
     wine_session.py start STATE_FILE
     wine_session.py stop STATE_FILE
+
+The desktop is 1024x768 pixels unless ASKLET_WINE_SCREEN names another size
+(WIDTHxHEIGHT), so that the boxes can be seen on screens of other sizes.
 """
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -37,8 +41,9 @@ SETTINGS = f"""Windows Registry Editor Version 5.00
 "Desktop"="Default"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
-"Default"="1024x768"
+"Default"="{{screen}}"
 """
+DEFAULT_SCREEN = "1024x768"
 WINE_SYMBOL_FONT = "/usr/share/wine/fonts/marlett.ttf"  # from fonts-wine
 DISPLAY_WAIT = 20  # seconds until Xvfb reports its display
 BOOT_WAIT = 300  # seconds for wineboot to lay out a fresh prefix
@@ -62,18 +67,28 @@ def wine_environment(prefix, display, base=None):
     return env
 
 
+def screen_size():
+    """The desktop's size, WIDTHxHEIGHT, from ASKLET_WINE_SCREEN."""
+    screen = os.environ.get("ASKLET_WINE_SCREEN") or DEFAULT_SCREEN
+    if not re.fullmatch(r"[1-9][0-9]*x[1-9][0-9]*", screen):
+        sys.exit(f"ASKLET_WINE_SCREEN={screen!r} is no size WIDTHxHEIGHT")
+    return screen
+
+
 def start(state_file):
     stop(state_file)  # what an interrupted run left behind
+    screen = screen_size()
     folder = tempfile.mkdtemp(prefix="asklet-wine-")
     prefix = os.path.join(folder, "prefix")
     os.mkdir(prefix)
     log = open(os.path.join(folder, "session.log"), "ab")
     try:
-        xvfb, display = xvfb_display.start_xvfb(wait=DISPLAY_WAIT, noreset=False, output=log,
-                                                new_session=True)
+        xvfb, display = xvfb_display.start_xvfb(screen=screen + "x24", wait=DISPLAY_WAIT,
+                                                noreset=False, output=log, new_session=True)
     except RuntimeError as failure:
         sys.exit(str(failure))
-    state = {"folder": folder, "prefix": prefix, "display": display, "xvfb": xvfb.pid}
+    state = {"folder": folder, "prefix": prefix, "display": display, "xvfb": xvfb.pid,
+             "screen": screen}
     with open(state_file, "w") as out:
         json.dump(state, out)
     env = wine_environment(prefix, display)
@@ -90,7 +105,7 @@ def start(state_file):
                                               os.path.basename(WINE_SYMBOL_FONT)))
     settings = os.path.join(folder, "settings.reg")
     with open(settings, "w", encoding="utf-16") as out:
-        out.write(SETTINGS)
+        out.write(SETTINGS.format(screen=screen))
     subprocess.run(["wine", "regedit", "/S", settings], env=env, stdin=subprocess.DEVNULL,
                    stdout=log, stderr=log, timeout=COMMAND_WAIT, check=True)
     # The desktop reads its settings when it starts: start it anew.
@@ -98,7 +113,7 @@ def start(state_file):
     subprocess.run(["wineserver", "-w"], env=env, timeout=COMMAND_WAIT, check=True)
     subprocess.run(["wineserver", "-p"], env=env, stdin=subprocess.DEVNULL, stdout=log,
                    stderr=log, timeout=COMMAND_WAIT, check=True)
-    print(f"display {display}, prefix {prefix}: wineboot took {booted - began:.1f} s, "
+    print(f"display {display} ({screen}), prefix {prefix}: wineboot took {booted - began:.1f} s, "
           f"the settings {time.monotonic() - booted:.1f} s")
 
 
