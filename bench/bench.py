@@ -36,6 +36,7 @@ class Row:
     offset_ms: float = 0.0  # subtracted from spawn_to_mark_ms (a timeout)
     cold_x: bool = False  # runs on an X server of its own, started for this run only
     runner: list = dataclasses.field(default_factory=list)  # words before the probe
+    probe: str = ""  # the probe to run, when not the bench's own
 
 
 @dataclasses.dataclass
@@ -131,7 +132,7 @@ def probe(tools, row, errors):
 
 
 def probe_on(tools, row, env, errors):
-    argv = row.runner + [os.path.join(tools, "probe")] + row.probe_args
+    argv = row.runner + [row.probe or os.path.join(tools, "probe")] + row.probe_args
     print("== " + row.name, file=errors, flush=True)
     try:
         done = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=errors,
@@ -203,17 +204,14 @@ class Bench:
         return os.path.join(self.tools, name)
 
     def sway_program(self, sway):
-        """The POSIX program and its parameter file where the sway session's
-        user may read them."""
+        """The POSIX program, its module and its parameter file where the sway
+        session's user may read them."""
         if not self.asklet:
             return None
-        folder = os.path.join(sway.runtime, "posix")
-        os.mkdir(folder)
-        program = os.path.join(folder, "asklet")
-        os.symlink(os.path.realpath(self.asklet), program)
-        shutil.copy(os.path.join(os.path.dirname(self.asklet), "askletParam.txt"), folder)
-        for path in (folder, os.path.join(folder, "askletParam.txt")):
-            os.chown(path, sway.uid, sway.gid)
+        built = os.path.realpath(self.asklet)
+        program = sway.share(built, "posix")
+        sway.share(os.path.join(os.path.dirname(built), "asklet-desktop.so"), "posix")
+        sway.share(os.path.join(os.path.dirname(self.asklet), "askletParam.txt"), "posix")
         return program
 
     def groups(self, wine, sway, no_sway):
@@ -297,13 +295,17 @@ class Bench:
             # The probe and what it starts run as the session's user: sway
             # refuses root.
             env = dict(sway.env, NO_AT_BRIDGE="1", LANG="C.UTF-8")
+            # They are copied where that user may run them.
             runner = sway.as_user([])
+            probe = sway.share(self.tool("probe"), "tools")
             sway_asklet = self.sway_program(sway)
             wayland.rows = need(sway_asklet, [Row("asklet", ["--sway", "--", sway_asklet or "",
                                                              "-timeout=" + FOREVER], env,
-                                                  runner=runner)], wayland.skipped, no_asklet)
+                                                  runner=runner, probe=probe)],
+                                wayland.skipped, no_asklet)
             wayland.rows.append(Row("floor: GTK message dialog",
-                                    ["--sway", "--", self.tool("floor-gtk")], env, runner=runner))
+                                    ["--sway", "--", sway.share(self.tool("floor-gtk"), "tools")],
+                                    env, runner=runner, probe=probe))
         win32 = Group("Win32 prompt under Wine", [])
         if wine is None:
             win32.skipped = [("asklet.exe", "Wine or the MinGW-w64 floor is missing")]

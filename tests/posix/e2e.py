@@ -55,6 +55,7 @@ class Case(unittest.TestCase):
     asklet), and an environment in which started programs are recorded."""
 
     program_name = "ask"
+    recorder = RECORDER  # the stand-in program that the commands start
 
     def setUp(self):
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="asklet-e2e-"))
@@ -118,7 +119,7 @@ class Case(unittest.TestCase):
 
     def command1_recording(self, *parameters):
         """The option -command1= that starts the recorder with these parameters."""
-        return "-command1=" + RECORDER + "|" + " ".join(parameters)
+        return "-command1=" + self.recorder + "|" + " ".join(parameters)
 
     def assert_no_sanitizer_report(self, stderr_text):
         self.assertNotIn("Sanitizer", stderr_text)

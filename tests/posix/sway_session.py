@@ -79,7 +79,7 @@ class Sway:
             self.env["WAYLAND_DISPLAY"] = os.path.basename(self._socket("wayland-?"))
             self.env["SWAYSOCK"] = self._socket("sway-ipc.*.sock")
             self.start(["wtype", "-s", "86400000"], self.env)
-            pointer = self.start([PYTHON, POINTER], self.env, stdout=subprocess.PIPE)
+            pointer = self.start([PYTHON, self.share(POINTER)], self.env, stdout=subprocess.PIPE)
             if pointer.stdout.readline() != b"ready\n":
                 raise RuntimeError("no virtual pointer: " + self.log_text())
             if not wait_for(lambda: self.capabilities() >= {"keyboard", "pointer"}, 10):
@@ -87,6 +87,15 @@ class Sway:
         except BaseException:
             self.close()
             raise
+
+    def share(self, path, folder="shared"):
+        """A copy of the file at `path` in `folder` of the session's own,
+        where the session's user may read and run it: the checkout may lie
+        where only root can read (below /root, or a folder made by mktemp).
+        The copy's path."""
+        target = pathlib.Path(self.runtime, folder)
+        target.mkdir(exist_ok=True)
+        return shutil.copy(path, target)
 
     def _socket(self, pattern):
         found = glob.glob(os.path.join(self.runtime, pattern))

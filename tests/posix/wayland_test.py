@@ -5,7 +5,6 @@ cursor, and each button set's dialog is saved as a screenshot."""
 
 import os
 import pathlib
-import shutil
 import subprocess
 import unittest
 
@@ -20,12 +19,14 @@ class WaylandCase(e2e.Case):
     @classmethod
     def setUpClass(cls):
         cls.sway = sway_session.Sway()
-        # The program and its module where the session's user may run them.
-        cls.bin = pathlib.Path(cls.sway.runtime, "bin")
-        cls.bin.mkdir()
+        # The program, its module, the recorder and the sanitizer's
+        # suppressions where the session's user may read and run them.
         built = pathlib.Path(e2e.ASKLET)
         for name in (built.name, "asklet-desktop.so"):
-            shutil.copy(built.with_name(name), cls.bin / name)
+            cls.sway.share(built.with_name(name), "bin")
+        cls.recorder = cls.sway.share(e2e.RECORDER, "bin")
+        cls.bin = pathlib.Path(cls.recorder).parent
+        cls.suppressions = cls.sway.share(pathlib.Path(__file__).with_name("tsan-gtk.supp"))
 
     @classmethod
     def tearDownClass(cls):
@@ -39,9 +40,8 @@ class WaylandCase(e2e.Case):
         os.chown(self.dir, self.sway.uid, self.sway.gid)  # the recorder writes here
         self.env.update(WAYLAND_DISPLAY=self.sway.env["WAYLAND_DISPLAY"],
                         XDG_RUNTIME_DIR=self.sway.runtime,
-                        PATH=str(pathlib.Path(e2e.RECORDER).parent) + ":" + self.env["PATH"])
-        suppressions = pathlib.Path(__file__).with_name("tsan-gtk.supp")
-        self.env["TSAN_OPTIONS"] += f" suppressions={suppressions}"
+                        PATH=str(self.bin) + ":" + self.env["PATH"])
+        self.env["TSAN_OPTIONS"] += f" suppressions={self.suppressions}"
         self.stderr = self.dir / "stderr"
 
     def start(self, *arguments):
