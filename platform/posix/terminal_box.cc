@@ -22,6 +22,7 @@
 #include "platform/localized.h"
 #include "platform/posix/terminal_box_text.h"
 #include "platform/posix/terminal_mode.h"
+#include "platform/posix/timeout_end.h"
 
 namespace platform {
 
@@ -84,6 +85,22 @@ std::string backOver(size_t rows) {
     return back + "\x1b[J";
 }
 
+// The box's countdown as it reads now; empty without one.
+std::string countdownOf(const OpenBox& box) {
+    const std::optional<Countdown>& countdown = box.content->countdown;
+    if (!countdown) return "";
+    const std::optional<int64_t> seconds = secondsLeft(*countdown, monotonicMilliseconds());
+    return seconds ? countdownText(*countdown, localized(countdown->answerLabel), *seconds) : "";
+}
+
+// How long the key reader may wait before the box's countdown changes; -1
+// for ever.
+int countdownWait(const OpenBox& box) {
+    const std::optional<Countdown>& countdown = box.content->countdown;
+    if (!countdown) return -1;
+    return millisecondsToNextChange(*countdown, monotonicMilliseconds()).value_or(-1);
+}
+
 enum class Place { belowTheCursor, onAClearedScreen };
 
 // Draws the top box whole: from a fresh line, or after a resize on a cleared
@@ -92,12 +109,13 @@ enum class Place { belowTheCursor, onAClearedScreen };
 void drawTop(Session& shared, Place place) {
     const OpenBox& top = *shared.boxes.back();
     const TerminalShape shape = shapeNow();
-    const Drawing box = renderBox(*top.content, top.focus, shape);
+    const std::string countdown = countdownOf(top);
+    const Drawing box = renderBox(*top.content, top.focus, shape, countdown);
     std::string bytes = "\r\n";
     if (shape.sequences && place == Place::onAClearedScreen) bytes = "\x1b[H\x1b[2J";
     writeToTerminal(bytes + box.bytes);
     shared.drawnRows = box.rows;
-    shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape).rows;
+    shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape, countdown).rows;
 }
 
 // Draws the top box's buttons again over the drawn ones; without cursor
@@ -105,7 +123,7 @@ void drawTop(Session& shared, Place place) {
 void drawTopButtons(Session& shared) {
     const OpenBox& top = *shared.boxes.back();
     const TerminalShape shape = shapeNow();
-    const Drawing buttons = renderButtons(top.content->layout, top.focus, shape);
+    const Drawing buttons = renderButtons(top.content->layout, top.focus, shape, countdownOf(top));
     std::string bytes = "\n";
     if (shape.sequences) {
         bytes = backOver(shared.drawnButtonRows);
@@ -129,11 +147,12 @@ void readKeys() {
     for (;;) {
         shared.changed.wait(lock, [&] { return !boxes.empty(); });
         const bool reading = inBoxMode();
+        const int tick = countdownWait(*boxes.back());
         lock.unlock();
         // Without the box mode the terminal is only watched for its end.
         pollfd sources[2] = {{wakeReader[0], POLLIN, 0},
                              {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
-        const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : -1);
+        const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : tick);
         if (ready > 0 && sources[0].revents != 0) {
             char drained[64];
             [[maybe_unused]] const ssize_t ignored = read(wakeReader[0], drained, sizeof drained);
@@ -156,6 +175,9 @@ void readKeys() {
         std::vector<TypedKey> keys;
         if (ready == 0) {
             keys = decoder.flush();
+            // Redrawn in place: below it only once, where it takes more rows.
+            const bool inPlace = takesSequences || shared.drawnButtonRows == 1;
+            if (reading && inPlace && boxes.back()->content->countdown) drawTopButtons(shared);
         } else if (ready > 0 && sources[1].revents != 0) {
             char bytes[256];
             const ssize_t count = hungUp ? 0 : read(terminal, bytes, sizeof bytes);
