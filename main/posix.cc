@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();
     platform::setDefaultSearchPathWhenUnset();
     platform::disableGlForDialogs();
+    platform::chooseSessionBusForDialogs();
     setlocale(LC_ALL, "");
     platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
     TokenList tokens;
