@@ -49,6 +49,7 @@ class DialogCase(e2e.Case):
         suppressions = pathlib.Path(__file__).with_name("tsan-gtk.supp")
         self.env["TSAN_OPTIONS"] += f" suppressions={suppressions}"
         self.stderr = self.dir / "stderr"
+        self.focused_at = {}  # window: when it got the focus, as far as known
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
@@ -74,17 +75,24 @@ class DialogCase(e2e.Case):
         """The visible window of exactly this title."""
         found = e2e.wait_for(lambda: self.shown(title))
         self.assertTrue(found, f"no window titled {title!r}")
+        self.focused_at.setdefault(found[0], time.monotonic())
         return found[0]
 
     def shown(self, title):
         return self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
 
     def focus(self, window):
+        if self.xdotool("getwindowfocus") != [window]:
+            self.focused_at[window] = time.monotonic()
         self.xdotool("windowfocus", window)
         self.assertTrue(e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [window]))
 
-    def press(self, window, key):
+    def press(self, window, key, guarded=False):
+        """Presses the key once the window's input guard is over, or at once
+        when `guarded`."""
         self.focus(window)
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window])
         self.xdotool("key", key)
 
     def geometry(self, window):
@@ -96,11 +104,17 @@ class DialogCase(e2e.Case):
         g = self.geometry(window)
         return g["WIDTH"], g["HEIGHT"]
 
-    def click_last_button(self, window):
-        """Clicks the last button of the row at the bottom right."""
+    def refocus(self, window):
+        self.focus(window)
+
+    def click_last_button(self, window, guarded=False):
+        """Clicks the last button of the row at the bottom right, once the
+        window's input guard is over, or at once when `guarded`."""
         width, height = self.size(window)
         x, y = width - 40, height - 20
         self.focus(window)
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window])
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
     def screenshot(self, window, name):
@@ -136,6 +150,22 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, DialogCase):
                 self.record.unlink(missing_ok=True)
                 self.answer(button_type, 1, key, expected,
                             screenshot=f"gtk-ja-{button_type.lower()}")
+
+
+class InputGuardTest(dialog_cases.InputGuardCases, DialogCase):
+    def test_a_key_held_from_before_counts_once_pressed_again(self):
+        self.xdotool("keydown", "Return")
+        self.addCleanup(self.xdotool, "keyup", "Return")
+        process = self.start("-buttonType=YESNO", "-caption=Held")
+        window = self.window("Held")
+        self.focus(window)
+        dialog_cases.wait_out_guard(self.focused_at[window])
+        self.assert_still_open(process, "Held")
+        self.xdotool("keyup", "Return")
+        self.assert_still_open(process, "Held")
+        self.press(window, "Return")
+        self.assert_ended(process)
+        self.assert_recorded(FIRST)
 
 
 class RunTest(dialog_cases.RunCases, DialogCase):
