@@ -97,6 +97,8 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     box.iconName = iconNameOf(box.layout.icon);
     // The prompt, the one topmost box, counts down to the run's timeout.
     if (box.layout.topmost) {
+        // TRANSLATORS: the answer that the prompt gives by itself, then the
+        // seconds left until it does; the two values stay in this order.
         box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel(style),
                                   localized("%s in %s s")};
     }
