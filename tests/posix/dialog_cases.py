@@ -117,15 +117,19 @@ class InputGuardCases:
         self.assertTrue(self.shown(title))
 
     def test_keys_and_clicks_at_once_do_not_answer_and_later_ones_do(self):
-        process = self.start("-buttonType=YESNO", "-caption=Guarded")
-        window = self.window("Guarded")
-        for key in ("Return", "space", "alt+y"):
-            self.press(window, key, guarded=True)
-        self.click_last_button(window, guarded=True)
-        self.assert_still_open(process, "Guarded")
-        self.press(window, "alt+n")
-        self.assert_ended(process)
-        self.assert_recorded(SECOND)
+        for key in ("Return", "space", "alt+y", "click"):
+            with self.subTest(key):
+                self.record.unlink(missing_ok=True)
+                process = self.start("-buttonType=YESNO", "-caption=Guarded")
+                window = self.window("Guarded")
+                if key == "click":
+                    self.click_last_button(window, guarded=True)
+                else:
+                    self.press(window, key, guarded=True)
+                self.assert_still_open(process, "Guarded")
+                self.press(window, "alt+n")
+                self.assert_ended(process)
+                self.assert_recorded(SECOND)
 
     def test_escape_answers_at_once(self):
         process = self.start("-buttonType=OKCANCEL", "-caption=Escape at once")

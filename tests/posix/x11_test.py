@@ -57,6 +57,8 @@ class DialogCase(e2e.Case):
                                        stdin=subprocess.DEVNULL, stderr=stderr,
                                        start_new_session=True)
         self.addCleanup(self.end, process)
+        # X gives the windows of a new client the numbers of an ended one.
+        self.focused_at.clear()
         return process
 
     @staticmethod
@@ -82,7 +84,7 @@ class DialogCase(e2e.Case):
         return self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
 
     def focus(self, window):
-        if self.xdotool("getwindowfocus") != [window]:
+        if window not in self.focused_at or self.xdotool("getwindowfocus") != [window]:
             self.focused_at[window] = time.monotonic()
         self.xdotool("windowfocus", window)
         self.assertTrue(e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [window]))
@@ -277,9 +279,11 @@ class LongTextTest(DialogCase):
 
     def picture(self, window):
         """The window but for its right edge, where the scroll bar's thumb
-        changes as the text is laid out."""
+        changes as the text is laid out, and its row of buttons, where the
+        countdown changes."""
         width, height = self.size(window)
-        return subprocess.run(["import", "-window", window, "-crop", f"{width - 40}x{height}+0+0",
+        return subprocess.run(["import", "-window", window, "-crop",
+                               f"{width - 40}x{height - 60}+0+0",
                                "ppm:-"], env=self.env, check=True, timeout=20,
                               stdout=subprocess.PIPE).stdout
 

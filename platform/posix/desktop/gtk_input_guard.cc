@@ -19,6 +19,7 @@ struct InputGuard {
     // Keys held down since the guard began, by hardware key code: they
     // count once released.
     std::set<guint16> heldKeys;
+    gint64 inactiveSince = 0;  // when it last lost the focus, if ever
 };
 
 void setButtonsAvailable(InputGuard& guard, bool available) {
@@ -66,9 +67,18 @@ void startGuard(InputGuard& guard) {
     guard.timer = g_timeout_add(inputGuardMs, endGuard, &guard);
 }
 
+// A focus that leaves and comes back at once went to no other window: sway
+// does so for each new keyboard on the seat.
+constexpr gint64 focusFlickerUs = 50000;
+
 void onActiveChanged(GObject*, GParamSpec*, gpointer data) {
     auto* guard = static_cast<InputGuard*>(data);
-    if (gtk_window_is_active(GTK_WINDOW(guard->dialog))) startGuard(*guard);
+    const gint64 now = g_get_monotonic_time();
+    if (!gtk_window_is_active(GTK_WINDOW(guard->dialog))) {
+        guard->inactiveSince = now;
+    } else if (guard->inactiveSince == 0 || now - guard->inactiveSince >= focusFlickerUs) {
+        startGuard(*guard);
+    }
 }
 
 gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -96,7 +106,7 @@ void forgetGuard(gpointer data, GClosure*) {
 }  // namespace
 
 void guardInput(GtkWidget* dialog, std::vector<GtkWidget*> buttons, GtkWidget* preselected) {
-    auto* guard = new InputGuard{dialog, std::move(buttons), preselected, 0, {}};
+    auto* guard = new InputGuard{dialog, std::move(buttons), preselected, 0, {}, 0};
     g_signal_connect_data(dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {}), guard,
                           forgetGuard, GConnectFlags(0));
     g_signal_connect(dialog, "notify::is-active", G_CALLBACK(onActiveChanged), guard);
