@@ -12,6 +12,7 @@ import unittest
 import dialog_cases
 import e2e
 import sway_session
+from dialog_cases import FIRST, NOTHING
 
 
 class WaylandCase(e2e.Case):
@@ -121,6 +122,33 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, WaylandCase):
 
 class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
     pass
+
+
+class CloseTest(WaylandCase):
+    """The compositor asks the window to close, as its title bar's button or
+    a key of its own does: the box answers as Esc does, or stays where it
+    has no cancel answer."""
+
+    def setUp(self):
+        super().setUp()
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
+
+    def test_closing_answers_as_escape_or_is_refused(self):
+        for button_type, expected in (("OK", FIRST), ("OKCANCEL", NOTHING),
+                                      ("YESNOCANCEL", NOTHING), ("YESNO", "stays")):
+            with self.subTest(button_type):
+                self.record.unlink(missing_ok=True)
+                process = self.start(f"-buttonType={button_type}", f"-caption=Close {button_type}")
+                window = self.window(f"Close {button_type}")
+                self.sway.swaymsg(f"[con_id={window['id']}]", "kill")
+                if expected == "stays":
+                    with self.assertRaises(subprocess.TimeoutExpired):
+                        process.wait(timeout=1)
+                    self.press(window, "Return")
+                    expected = FIRST
+                self.assert_ended(process)
+                self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10),
+                                 expected)
 
 
 class RunTest(dialog_cases.RunCases, WaylandCase):
