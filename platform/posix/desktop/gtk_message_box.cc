@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <fontconfig/fontconfig.h>
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -118,6 +119,21 @@ const char* shownLabel(const char* stockLabel) {
     return g_dgettext("gtk30", stockLabel);
 }
 
+// Wayland has no word for a window that cannot be closed: a compositor that
+// draws the title bar itself (KWin) gives it a close button. A title bar of
+// the box's own, as GTK draws it for its dialogs, has none.
+void drawOwnTitleBar(GtkWindow* window, const std::u16string& caption) {
+    if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)))) return;
+    GtkWidget* bar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), encodeUtf8(caption).c_str());
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), false);
+    GtkStyleContext* style = gtk_widget_get_style_context(bar);
+    gtk_style_context_add_class(style, "titlebar");
+    gtk_style_context_add_class(style, "default-decoration");
+    gtk_widget_show(bar);
+    gtk_window_set_titlebar(window, bar);
+}
+
 // As much of a text as a screen reader says at once: up to some 500 bytes,
 // cut after a blank where one is near the end, else between two characters.
 std::string textBeginning(const std::string& text) {
@@ -184,6 +200,7 @@ void openDialog(PendingBox* box) {
         // The dialog still reports the attempt as a response, which is ignored.
         gtk_window_set_deletable(window, false);
         g_signal_connect(widget, "delete-event", G_CALLBACK(gtk_true), nullptr);
+        drawOwnTitleBar(window, content.caption);
     }
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(row), 12);
