@@ -338,6 +338,83 @@ class DialogGlTest(DialogCase):
                     self.assertEqual(seen, [f"GDK_GL={users_gdk_gl}"] if users_gdk_gl else [])
 
 
+class SessionBusTest(DialogCase):
+    """Started without a session bus address, as by cron with DISPLAY alone:
+    the dialog starts no bus of its own (which dbus-x11's autolaunch would,
+    with a second accessibility bus that takes over the display's AT_SPI_BUS),
+    uses the session's bus at $XDG_RUNTIME_DIR/bus where there is one, and
+    the started program gets the environment as it was given."""
+
+    def run_prompt(self):
+        display = Display()
+        self.addCleanup(display.close)
+        self.env["DISPLAY"] = display.name
+        environment = self.dir / "environment"
+        self.env["ASKLET_RECORD_ENVIRONMENT"] = str(environment)
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE", "XDG_RUNTIME_DIR"):
+            self.env.pop(name, None)
+        return display, environment
+
+    def root_property(self, name):
+        return subprocess.run(["xprop", "-root", name], env=self.env, timeout=10,
+                              stdout=subprocess.PIPE, text=True).stdout
+
+    def test_no_bus_is_started_without_one(self):
+        self.write_parameters(self.command1_recording("done"), "-timeout=1500")
+        self.run_prompt()
+        self.env["HOME"] = str(self.dir)  # where an autolaunched bus would keep its files
+        before = set(os.listdir("/proc"))
+        process = self.start()
+        self.window("Asklet")
+        self.assert_ended(process)
+        self.assert_recorded(["done"])
+        for name in ("AT_SPI_BUS", "_DBUS_SESSION_BUS_ADDRESS"):
+            self.assertNotIn("=", self.root_property(name))
+
+        def left_by_the_run(pid):
+            try:
+                return f"HOME={self.dir}".encode() in pathlib.Path(
+                    f"/proc/{pid}/environ").read_bytes().split(b"\0")
+            except OSError:
+                return False
+        started = set(os.listdir("/proc")) - before
+        self.assertEqual([pid for pid in started if pid.isdigit() and left_by_the_run(pid)], [])
+
+    def test_the_session_bus_in_the_runtime_folder_is_used_for_the_dialog_alone(self):
+        runtime = self.dir / "runtime"
+        runtime.mkdir(mode=0o700)
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
+                                f"--address=unix:path={runtime}/bus"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (bus.terminate(), bus.wait(10)))
+        self.assertTrue(e2e.wait_for(lambda: (runtime / "bus").exists()))
+        self.write_parameters(self.command1_recording("done"), "-timeout=60000")
+        _, environment = self.run_prompt()
+        self.env["XDG_RUNTIME_DIR"] = str(runtime)
+        process = self.start()
+        window = self.window("Asklet")
+
+        def connected_pids():
+            call = ["dbus-send", f"--bus=unix:path={runtime}/bus", "--print-reply",
+                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus"]
+            names = subprocess.run(call + ["org.freedesktop.DBus.ListNames"], timeout=10,
+                                   stdout=subprocess.PIPE, text=True).stdout
+            pids = set()
+            for name in re.findall(r'string "(:[0-9.]+)"', names):
+                reply = subprocess.run(
+                    call + ["org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}"],
+                    timeout=10, stdout=subprocess.PIPE, text=True).stdout
+                pids.update(int(pid) for pid in re.findall(r"uint32 (\d+)", reply))
+            return pids
+        self.assertTrue(e2e.wait_for(lambda: process.pid in connected_pids()),
+                        "the dialog is not on the session's bus")
+        self.press(window, "Return")
+        self.assert_ended(process)
+        self.assert_recorded(["done"])
+        self.assertFalse([line for line in environment.read_text().splitlines()
+                          if line.startswith("DBUS_SESSION_BUS_ADDRESS=")])
+
+
 class LostDisplayTest(DialogCase):
     """The X server dies under an open prompt: the prompt answers nothing,
     one line says why, and the run ends as it always does."""
