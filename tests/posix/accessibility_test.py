@@ -52,6 +52,7 @@ class AccessibilityBus:
         return json.loads(result.stdout or b"null")
 
     def close(self):
+        # The launcher's bus and registry are in its process group.
         os.killpg(self.launcher.pid, 15)
         self.launcher.wait(timeout=10)
         self.bus.terminate()
@@ -150,6 +151,61 @@ class ScreenReaderTest(e2e.Case):
         self.start("-caption=Forever")
         found = self.read_once("Forever", lambda f: self.focused(f))
         self.assertEqual([t for t in found["labels"] if t and " in " in t], [])
+
+
+
+@unittest.skipUnless(shutil.which("orca") and shutil.which("xprop"), "needs Orca and x11-utils")
+class OrcaTest(e2e.Case):
+    """What Orca says when the prompt opens, with its speech off and its
+    debug file on (it still needs an X server for its keymap)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = AccessibilityBus()
+        cls.debug = pathlib.Path(cls.session.folder, "orca-debug.txt")
+        cls.orca = subprocess.Popen(["orca", "--replace", "-d", "speech",
+                                     f"--debug-file={cls.debug}"], env=cls.session.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not e2e.wait_for(lambda: cls.debug.exists() and cls.debug.stat().st_size, 30):
+            raise unittest.SkipTest("Orca did not start")
+        time.sleep(5)  # it goes on starting after its first words in the file
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.orca.terminate()
+        cls.orca.wait(timeout=10)
+        cls.session.close()
+
+    @classmethod
+    def spoken_text(cls):
+        return cls.debug.read_text(errors="replace") if cls.debug.exists() else ""
+
+    def spoken_since(self, offset):
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'", self.spoken_text()[offset:])
+
+    def setUp(self):
+        super().setUp()
+        self.env.pop("NO_AT_BRIDGE")
+        self.env.update(self.session.env)
+
+    def test_orca_says_caption_text_countdown_once_and_the_focused_button(self):
+        long_text = " ".join(f"word{i}" for i in range(3000))
+        for text, said in (("Start the backup?", "Start the backup?"),
+                           (long_text, "word0 word1 word2")):
+            with self.subTest(len(text)):
+                self.write_parameters(self.command1_recording("first"), "-timeout=4000")
+                offset = len(self.spoken_text())
+                process = subprocess.Popen(
+                    [str(self.program), "-buttonType=YESNO", "-caption=Backup", f"-text={text}"],
+                    env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                self.assertEqual(process.wait(timeout=20), 0)
+                time.sleep(0.5)
+                spoken = self.spoken_since(offset)
+                self.assertIn("alert Backup.", spoken)
+                self.assertTrue([line for line in spoken if said in line], spoken)
+                self.assertIn("Yes push button.", spoken)
+                self.assertEqual(len([line for line in spoken if " in " in line and
+                                      line.endswith(" s.")]), 1, spoken)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,8 @@ def main():
     read_end, write_end = os.pipe()
     fds = Gio.UnixFDList.new_from_array([write_end])
     data = []
-    reader = threading.Thread(target=lambda: data.append(os.fdopen(read_end, "rb").read()))
+    reader = threading.Thread(target=lambda: data.append(os.fdopen(read_end, "rb").read()),
+                              daemon=True)
     reader.start()
     options = {"include-decoration": GLib.Variant("b", True)}
     result, _ = bus.call_with_unix_fd_list_sync(

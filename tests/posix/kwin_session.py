@@ -25,8 +25,9 @@ KEY_CODES = {"Escape": 1, "Tab": 15, "Return": 28, "alt": 56, "space": 57, "ctrl
              "shift": 42, "Prior": 104, "Next": 109, "y": 21, "n": 49, "o": 24, "c": 46}
 
 
-class FakeInputRefused(RuntimeError):
-    pass
+class GrantRefused(RuntimeError):
+    """KWin refused what the session's desktop file grants: seen in some
+    sessions and not in others, with the same file and service cache."""
 
 
 class KWin:
@@ -92,7 +93,7 @@ class KWin:
                 return
             self.input.wait(timeout=10)
             time.sleep(1)
-        raise FakeInputRefused("KWin refused org_kde_kwin_fake_input to the tests' client")
+        raise GrantRefused("KWin refused org_kde_kwin_fake_input to the tests' client")
 
     share = sway_session.Sway.share
     as_user = sway_session.Sway.as_user
@@ -180,9 +181,14 @@ class KWin:
 
     def screenshot(self, window):
         """PNG bytes of the window with its frame."""
-        return subprocess.run(self.as_user([PYTHON, self.share(SCREENSHOT), window["id"]]),
-                              env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=self.log, timeout=30, check=True).stdout
+        taken = subprocess.run(self.as_user([PYTHON, self.share(SCREENSHOT), window["id"]]),
+                               env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=30)
+        if b"NoAuthorized" in taken.stderr:
+            raise GrantRefused("KWin refused its screenshots to the tests' client")
+        if taken.returncode != 0:
+            raise RuntimeError("no screenshot: " + taken.stderr.decode(errors="replace"))
+        return taken.stdout
 
     def close(self):
         for process in reversed(self.processes):

@@ -25,8 +25,7 @@ class KWinCase(e2e.Case):
     def setUpClass(cls):
         try:
             cls.shell = kwin_session.KWin(screenshots=cls.screenshots)
-        except kwin_session.FakeInputRefused as refused:
-            # Seen in some sessions, never in others, for the same desktop file.
+        except kwin_session.GrantRefused as refused:
             raise unittest.SkipTest(str(refused))
         built = pathlib.Path(e2e.ASKLET)
         for name in (built.name, "asklet-desktop.so"):
@@ -88,8 +87,14 @@ class KWinCase(e2e.Case):
         self.shell.click(window["x"] + window["width"] - 40, window["y"] + window["height"] - 20)
 
     def screenshot(self, window, name):
+        if not self.screenshots:
+            return  # this session has the keys and clicks instead
+        try:
+            picture = self.shell.screenshot(window)
+        except kwin_session.GrantRefused as refused:
+            self.skipTest(str(refused))
         e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-        (e2e.SCREENSHOTS / f"{name}.png").write_bytes(self.shell.screenshot(window))
+        (e2e.SCREENSHOTS / f"{name}.png").write_bytes(picture)
 
     def assert_ended(self, process, exit_code=0):
         self.assertEqual(process.wait(timeout=10), exit_code, self.stderr.read_text())
