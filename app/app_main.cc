@@ -21,7 +21,7 @@ void fetchModulePath(platform::HINSTANCE instance) {
 }
 
 TokenList splitCommandLine(const char16_t* commandLine) {
-    return splitTokens(commandLine ? commandLine : u"", u" ", u"\"'");
+    return splitTokens(commandLine ? commandLine : u"", commandLineDelimiters, commandLineQuotes);
 }
 
 std::u16string programName() {

@@ -3,21 +3,22 @@
 #include <algorithm>
 #include <array>
 
+#include "app/app_main.h"
 #include "app/message_text.h"
 #include "app/prompt_buttons.h"
 #include "params/option_grammar.h"
-#include "platform/utf8.h"
+#include "params/option_table.h"
+#include "platform/types.h"
 #include "platform/visible_text.h"
 
 namespace {
-
-constexpr std::u16string_view commandLineQuotes = u"\"'";
 
 // Where an option was read, as a warning begins: "command line", or the
 // parameter file's path and line.
 std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin) {
     if (origin.kind == OptionOrigin::Kind::parameterFile) {
-        return platform::visibleText(parser.parameters.paramFile, false) + u":" + platform::decodeUtf8(std::to_string(origin.line));
+        return platform::visibleText(parser.parameters.paramFile, false) + u":" +
+               decimalText(static_cast<uint64_t>(origin.line));
     }
     return messageText("command line");
 }
@@ -27,10 +28,9 @@ bool isPlainMilliseconds(std::u16string_view value) {
     if (!std::all_of(value.begin(), value.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
         return false;
     }
-    const size_t digits = value.size() - std::min(value.find_first_not_of(u'0'), value.size());
-    constexpr std::u16string_view largest = u"4294967295";
-    return digits < largest.size() ||
-           (digits == largest.size() && value.substr(value.size() - digits) <= largest);
+    const std::u16string_view digits = value.substr(std::min(value.find_first_not_of(u'0'), value.size()));
+    const std::u16string largest = decimalText(platform::INFINITE);
+    return digits.size() < largest.size() || (digits.size() == largest.size() && digits <= largest);
 }
 
 bool namesOneOf(std::u16string_view value, std::initializer_list<std::u16string_view> names) {
@@ -67,8 +67,7 @@ void warnIgnoredTokens(Warnings& warnings, const ParseRecord& record) {
         }
     }
     if (record.ignoredTokensLeftOut > 0) {
-        const std::u16string count =
-            platform::decodeUtf8(std::to_string(record.ignoredTokensLeftOut));
+        const std::u16string count = decimalText(record.ignoredTokensLeftOut);
         warnings.lines.push_back(messageText(
             "{count} more arguments and lines that name no option are ignored and not listed",
             {{u"count", count}}));
@@ -87,41 +86,46 @@ void warnUnclosedQuote(Warnings& warnings, const TokenList* splitCommandLine) {
                               {u"token", platform::visibleExcerpt(last)}}));
 }
 
+// An option as the user wrote it: its name and its value, quoted in part.
+std::u16string optionText(Setting setting, std::u16string_view value) {
+    return std::u16string(optionOf(setting).name) + platform::visibleExcerpt(value);
+}
+
 void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters& parameters) {
     using namespace value_names;
     if (const SettingSource& source = record.of(Setting::buttonType);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         !namesOneOf(source.value, {ok, okCancel, yesNo, yesNoCancel})) {
         warnings.add(source.origin,
-                     messageText("-buttonType={value} is no button set and is read as OK (the "
-                                 "sets are OK, OKCANCEL, YESNO and YESNOCANCEL)",
-                                 {{u"value", platform::visibleExcerpt(source.value)}}));
+                     messageText("{option} is no button set and is read as OK (the sets are OK, "
+                                 "OKCANCEL, YESNO and YESNOCANCEL)",
+                                 {{u"option", optionText(Setting::buttonType, source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::defaultButton);
         source.origin.kind != OptionOrigin::Kind::builtIn && source.value != u"1" &&
         source.value != u"2" && source.value != u"3") {
         warnings.add(source.origin,
-                     messageText("-defaultButton={value} is read as {number} (the preselected "
-                                 "button is 1, 2 or 3)",
-                                 {{u"value", platform::visibleExcerpt(source.value)},
+                     messageText("{option} is read as {number} (the preselected button is 1, 2 "
+                                 "or 3)",
+                                 {{u"option", optionText(Setting::defaultButton, source.value)},
                                   {u"number", preselectedButtonNumber(parameters)}}));
     }
     if (const SettingSource& source = record.of(Setting::icon);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         !namesOneOf(source.value, {question, information, warning, exclamation, error})) {
         warnings.add(source.origin,
-                     messageText("-icon={value} is no icon and is read as QUESTION (the icons are "
+                     messageText("{option} is no icon and is read as QUESTION (the icons are "
                                  "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
-                                 {{u"value", platform::visibleExcerpt(source.value)}}));
+                                 {{u"option", optionText(Setting::icon, source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::timeout);
         source.origin.kind != OptionOrigin::Kind::builtIn && !isPlainMilliseconds(source.value)) {
-        warnings.add(
-            source.origin,
-            messageText("-timeout={value} is read as {number} ms (a timeout is a plain number of "
-                        "milliseconds, at most 4294967295)",
-                        {{u"value", platform::visibleExcerpt(source.value)},
-                         {u"number", platform::decodeUtf8(std::to_string(parameters.timeout))}}));
+        warnings.add(source.origin,
+                     messageText("{option} is read as {number} ms (a timeout is a plain number of "
+                                 "milliseconds, at most {largest})",
+                                 {{u"option", optionText(Setting::timeout, source.value)},
+                                  {u"number", decimalText(parameters.timeout)},
+                                  {u"largest", decimalText(platform::INFINITE)}}));
     }
 }
 
@@ -130,9 +134,9 @@ void warnMissingPreselectedButton(Warnings& warnings, const ParseRecord& record,
     if (preselectedButtonExists(parameters)) return;
     const SettingSource& source = record.of(Setting::defaultButton);
     warnings.add(source.origin,
-                 messageText("-defaultButton={value} preselects a button that the {buttons} box "
-                             "does not have: a timeout answers Cancel and starts nothing",
-                             {{u"value", platform::visibleExcerpt(source.value)},
+                 messageText("{option} preselects a button that the {buttons} box does not "
+                             "have: a timeout answers Cancel and starts nothing",
+                             {{u"option", optionText(Setting::defaultButton, source.value)},
                               {u"buttons", buttonSetName(parameters)}}));
 }
 
@@ -145,10 +149,9 @@ void warnQuotedFiles(Warnings& warnings, const ParseRecord& record) {
             continue;
         }
         warnings.add(source.origin,
-                     messageText("{option}{value} names a file that ends in a quote, which is "
-                                 "part of its name; write the file without quotes",
-                                 {{u"option", optionNameOf(setting)},
-                                  {u"value", platform::visibleExcerpt(command)}}));
+                     messageText("{option} names a file that ends in a quote, which is part of "
+                                 "its name; write the file without quotes",
+                                 {{u"option", optionText(setting, command)}}));
     }
 }
 

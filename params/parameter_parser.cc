@@ -5,6 +5,7 @@
 
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
+#include "params/option_table.h"
 #include "platform/module.h"
 #include "platform/text_file.h"
 
@@ -60,49 +61,26 @@ std::u16string programFileName(std::u16string_view path) {
     return parts.empty() ? std::u16string() : parts.back();
 }
 
+void option_reading::parameterFile(Parameters& parameters, std::u16string_view value,
+                                   std::u16string_view programPath) {
+    parameters.paramFile = resolveParameterFilePath(programPath, value);
+}
+
 bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) {
-    Parameters& p = parameters;
     std::u16string value;
-    auto store = [&](Setting setting, auto& stored, bool& given, auto convert) {
-        if (!overrideGiven && given) return;
-        stored = convert(value);
-        given = true;
-        record.sources[static_cast<size_t>(setting)] = {origin, value};
-    };
-    auto asText = [](const std::u16string& v) { return v; };
-    using namespace option_names;
-    // Every option name begins with '-', which has no letter case: any other
-    // token, such as each comment line of a large file, is spared the ten
-    // case-blind comparisons, which are slow on some systems.
-    if (!token.starts_with(u'-')) {
+    const OptionEntry* option = matchingOption(token, value);
+    if (!option) {
         recordIgnoredToken(token);
-    } else if (matchOption(token, buttonType, value)) {
-        store(Setting::buttonType, p.buttonType, p.buttonTypeGiven, parseButtonType);
-    } else if (matchOption(token, defaultButton, value)) {
-        store(Setting::defaultButton, p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
-    } else if (matchOption(token, icon, value)) {
-        store(Setting::icon, p.icon, p.iconGiven, parseIcon);
-    } else if (matchOption(token, text, value)) {
-        store(Setting::text, p.text, p.textGiven, asText);
-    } else if (matchOption(token, newline, value)) {
-        store(Setting::newline, p.newline, p.newlineGiven, asText);
-    } else if (matchOption(token, caption, value)) {
-        store(Setting::caption, p.caption, p.captionGiven, asText);
-    } else if (matchOption(token, timeout, value)) {
-        store(Setting::timeout, p.timeout, p.timeoutGiven, parseDecimal);
-    } else if (matchOption(token, command1, value)) {
-        store(Setting::command1, p.command1, p.command1Given, asText);
-    } else if (matchOption(token, command2, value)) {
-        store(Setting::command2, p.command2, p.command2Given, asText);
-    } else if (matchOption(token, paramFile, value)) {
-        // Only the command line chooses the file; an empty value keeps the default.
-        if (overrideGiven && !value.empty()) {
-            p.paramFile = resolveParameterFilePath(programPath, value);
-            record.sources[static_cast<size_t>(Setting::paramFile)] = {origin, value};
-        }
-    } else {
-        recordIgnoredToken(token);
+        return true;
     }
+    if (option->given) {
+        if (!overrideGiven && parameters.*option->given) return true;
+    } else if (!overrideGiven || value.empty()) {
+        return true;  // only the command line chooses the file; empty keeps the default
+    }
+    option->read(parameters, value, programPath);
+    if (option->given) parameters.*option->given = true;
+    record.sources[static_cast<size_t>(option->setting)] = {origin, value};
     return true;
 }
 

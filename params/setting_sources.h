@@ -9,33 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "params/option_grammar.h"
-
-// The ten settings, in the order in which the options are tried.
-enum class Setting {
-    buttonType,
-    defaultButton,
-    icon,
-    text,
-    newline,
-    caption,
-    timeout,
-    command1,
-    command2,
-    paramFile,
-};
-constexpr size_t settingCount = 10;
-
-constexpr std::array<std::u16string_view, settingCount> settingOptionNames{
-    option_names::buttonType, option_names::defaultButton, option_names::icon,
-    option_names::text,       option_names::newline,       option_names::caption,
-    option_names::timeout,    option_names::command1,      option_names::command2,
-    option_names::paramFile,
-};
-
-constexpr std::u16string_view optionNameOf(Setting setting) {
-    return settingOptionNames[static_cast<size_t>(setting)];
-}
+#include "params/option_table.h"
 
 // Where an option was read.
 struct OptionOrigin {
