@@ -12,9 +12,20 @@
 
 namespace {
 
-// A setting's value as an option would give it, made visible.
+// A value as the report shows it: visible, and cut, so that a long one
+// leaves room in a box for every other setting and every warning.
+std::u16string reportValue(std::u16string_view value) {
+    constexpr size_t shownCharacters = 200;
+    std::u16string shown = platform::visibleExcerpt(value, shownCharacters);
+    if (value.size() > shownCharacters) {
+        shown += messageText(" ({count} characters in all)", {{u"count", decimalText(value.size())}});
+    }
+    return shown;
+}
+
+// A setting's value as an option would give it.
 std::u16string shownValue(const Parameters& parameters, const OptionEntry& option) {
-    return platform::visibleText(option.shown(parameters), false);
+    return reportValue(option.shown(parameters));
 }
 
 std::u16string settingLine(const ParameterParser& parser, const OptionEntry& entry) {
@@ -72,7 +83,7 @@ std::u16string timeoutLine(const Parameters& parameters) {
     return messageText("Timeout: after {milliseconds} ms the answer is {answer}, which starts "
                        "{option}{command}",
                        {{u"milliseconds", milliseconds}, {u"answer", label}, {u"option", option},
-                        {u"command", platform::visibleText(command, false)}});
+                        {u"command", reportValue(command)}});
 }
 
 }  // namespace

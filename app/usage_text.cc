@@ -19,6 +19,8 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable("Usage: {program} [-option=value]..."),
         translatable("       {program} --check [-option=value]..."),
         translatable("       {program} --help | -h | --version"),
+        translatable("A request counts only as the first argument, in any letter case; on "
+                     "Windows /? is --help too."),
         "",
         translatable(
             "Shows one message box, the prompt, and by its answer starts command1 (OK, Yes),"),

@@ -2,6 +2,7 @@
 
 #include "params/option_table.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -53,6 +54,44 @@ const OptionEntry* matchingOption(std::u16string_view token, std::u16string& val
         if (matchOption(token, option.name, value)) return &option;
     }
     return nullptr;
+}
+
+std::optional<MisreadOption> misreadOption(std::u16string_view token) {
+    using Slip = MisreadOption::Slip;
+    constexpr std::u16string_view blanks = u" \t";
+    std::optional<Slip> slip;
+    const size_t start = token.find_first_not_of(blanks);
+    if (start == std::u16string_view::npos) return std::nullopt;
+    if (start > 0) slip = Slip::indented;
+    token.remove_prefix(start);
+    if (token.front() == u'"' || token.front() == u'\'') {
+        const char16_t quote = token.front();
+        token.remove_prefix(1);
+        if (!token.empty() && token.back() == quote) token.remove_suffix(1);
+        if (!slip) slip = Slip::quoted;
+    }
+    if (token.empty() || token.front() != u'-') return std::nullopt;
+    const size_t nameStart = std::min(token.find_first_not_of(blanks, 1), token.size());
+    size_t nameEnd = nameStart;
+    while (nameEnd < token.size() && token[nameEnd] != u'=' &&
+           blanks.find(token[nameEnd]) == std::u16string_view::npos) {
+        ++nameEnd;
+    }
+    const size_t equals = std::min(token.find_first_not_of(blanks, nameEnd), token.size());
+    if (equals == token.size() || token[equals] != u'=' || nameEnd == nameStart) {
+        return std::nullopt;
+    }
+    const bool spaced = nameStart > 1 || equals > nameEnd;
+    if (spaced && !slip) slip = Slip::spaced;
+    if (!slip) return std::nullopt;
+    const std::u16string_view name = token.substr(nameStart, nameEnd - nameStart);
+    for (const OptionEntry& option : optionTable) {
+        if (!equalsNoCase(name, option.name.substr(1, option.name.size() - 2))) continue;
+        std::u16string_view value = token.substr(equals + 1);
+        if (spaced) value.remove_prefix(std::min(value.find_first_not_of(blanks), value.size()));
+        return MisreadOption{*slip, &option, value};
+    }
+    return std::nullopt;
 }
 
 bool looksLikeOption(std::u16string_view token) {

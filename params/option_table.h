@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -117,3 +118,13 @@ constexpr const OptionEntry& optionOf(Setting setting) {
 // The option that a token names, with its unquoted value in `value`; null
 // when it names none.
 const OptionEntry* matchingOption(std::u16string_view token, std::u16string& value);
+
+// A token that names no option but would with one slip mended: blanks before
+// it, quotes around it, or blanks about the option's name ("-text = x").
+struct MisreadOption {
+    enum class Slip { indented, quoted, spaced };
+    Slip slip;
+    const OptionEntry* option;
+    std::u16string_view value;  // what the option would read, quotes left on
+};
+std::optional<MisreadOption> misreadOption(std::u16string_view token);

@@ -75,9 +75,9 @@ class TextInsteadOfRunTest(Unattended):
         self.write_parameters("-timeout=0", self.command1_recording("ran"))
 
     def test_help_lists_every_option_and_starts_nothing(self):
-        for word in ("--help", "-h"):
+        for word in ("--help", "-h", "--HELP", "-H"):
             with self.subTest(word):
-                status, usage, stderr = self.run_detached("-timeout=0", word)
+                status, usage, stderr = self.run_detached(word, "-timeout=0")
                 self.assertEqual((0, ""), (status, stderr))
                 for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-defaultButton=1|2|3",
                              "-icon=", "-text=", "-caption=", "-newline=", "-timeout=",
@@ -129,13 +129,13 @@ class WarningTest(Unattended):
             "an option is written -name=value",
             'ask: command line: "YESNO" is no option and is ignored; an option is written '
             "-name=value",
-            f"ask: {path}:2: -comand1=record-args|x names no option and is ignored",
-            f"ask: {path}:5: -icon=STOP is no icon and is read as QUESTION (the icons are "
-            "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
             "ask: command line: -timeout=30sec is read as 30 ms (a timeout is a plain number of "
             "milliseconds, at most 4294967295)",
+            f"ask: {path}:2: -comand1=record-args|x names no option and is ignored",
             f"ask: {path}:4: -defaultButton=3 preselects a button that the YESNO box does not "
             "have: a timeout answers Cancel and starts nothing",
+            f"ask: {path}:5: -icon=STOP is no icon and is read as QUESTION (the icons are "
+            "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
             f'ask: {path}:6: -command2=/usr/bin/env"|true names a file that ends in a quote, '
             "which is part of its name; write the file without quotes",
         ], warnings)
@@ -151,12 +151,12 @@ class WarningTest(Unattended):
         self.assertEqual([
             'ask: command line: "--buttonType=YESNO" is no option and is ignored; '
             "an option is written -name=value",
-            f"ask: {path}:2: -comand1=x names no option and is ignored",
-            f"ask: {path}:3: -comand1=x names no option and is ignored",
-            f"ask: {path}:1: -buttonType=maybe is no button set and is read as OK (the sets are "
-            "OK, OKCANCEL, YESNO and YESNOCANCEL)",
             "ask: command line: -defaultButton=first is read as 1 (the preselected button is 1, "
             "2 or 3)",
+            f"ask: {path}:1: -buttonType=maybe is no button set and is read as OK (the sets are "
+            "OK, OKCANCEL, YESNO and YESNOCANCEL)",
+            f"ask: {path}:2: -comand1=x names no option and is ignored",
+            f"ask: {path}:3: -comand1=x names no option and is ignored",
         ], stderr.splitlines()[:5])
         self.assertTrue(stderr.splitlines()[5].startswith(NO_BOX))
 
@@ -175,7 +175,7 @@ class WarningTest(Unattended):
         self.assertNotIn("\x07", stderr)
 
     def test_check_lists_the_warnings_and_fails(self):
-        self.write_parameters("-comand1=x")
+        self.write_parameters("-comand1=x", "-caption=Checked")
         status, report, stderr = self.run_detached("--check", "-text=" + "y" * 100)
         self.assertEqual((1, ""), (status, stderr))
         self.assertIn(f"Warnings:\n  {self.dir}/askParam.txt:1: -comand1=x names no option", report)
