@@ -18,7 +18,8 @@ std::u16string reportValue(std::u16string_view value) {
     constexpr size_t shownCharacters = 200;
     std::u16string shown = platform::visibleExcerpt(value, shownCharacters);
     if (value.size() > shownCharacters) {
-        shown += messageText(" ({count} characters in all)", {{u"count", decimalText(value.size())}});
+        shown += messageText(" ({count} characters in all)",
+                             {{u"count", decimalText(value.size())}});
     }
     return shown;
 }

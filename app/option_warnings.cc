@@ -29,10 +29,12 @@ std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& orig
 
 bool isPlainMilliseconds(std::u16string_view value) {
     if (value.empty()) return false;
-    if (!std::all_of(value.begin(), value.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+    if (!std::all_of(value.begin(), value.end(),
+                     [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
         return false;
     }
-    const std::u16string_view digits = value.substr(std::min(value.find_first_not_of(u'0'), value.size()));
+    const std::u16string_view digits =
+        value.substr(std::min(value.find_first_not_of(u'0'), value.size()));
     const std::u16string largest = decimalText(platform::INFINITE);
     return digits.size() < largest.size() || (digits.size() == largest.size() && digits <= largest);
 }
@@ -319,11 +321,11 @@ void warnCommands(Warnings& warnings, const ParseRecord& record) {
         }
         // The system takes a command's texts up to their first NUL.
         if (const size_t nul = command.find(u'\0'); nul != std::u16string_view::npos) {
+            const std::u16string kept = platform::visibleExcerpt(command.substr(0, nul));
             warnings.add(source.origin,
                          messageText("{option} holds a NUL character, where the command is cut: "
                                      "only {kept} is used",
-                                     {{u"option", optionText(setting, command)},
-                                      {u"kept", platform::visibleExcerpt(command.substr(0, nul))}}));
+                                     {{u"option", optionText(setting, command)}, {u"kept", kept}}));
         }
     }
 }

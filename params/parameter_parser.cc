@@ -40,8 +40,9 @@ FileShape fileShape(std::u16string_view text, platform::TextEncoding readAs) {
     constexpr char16_t byteOrderMark = 0xFEFF;
     if (text.starts_with(byteOrderMark)) return FileShape::markTwice;
     // FF FE 00 00 reads as UTF-16's mark and a NUL; 00 00 FE FF as UTF-8.
+    constexpr std::u16string_view utf32BigEndianAsUtf8(u"\0\0\uFFFD\uFFFD", 4);
     if ((readAs == platform::TextEncoding::utf16le && text.starts_with(u'\0')) ||
-        (readAs == platform::TextEncoding::utf8 && text.starts_with(std::u16string_view(u"\0\0\uFFFD\uFFFD", 4)))) {
+        (readAs == platform::TextEncoding::utf8 && text.starts_with(utf32BigEndianAsUtf8))) {
         return FileShape::utf32Mark;
     }
     if (readAs != platform::TextEncoding::utf8) return FileShape::plain;
@@ -49,7 +50,8 @@ FileShape fileShape(std::u16string_view text, platform::TextEncoding readAs) {
     size_t nulsAt[2] = {0, 0};
     for (size_t i = 0; i < start.size(); ++i) nulsAt[i % 2] += start[i] == u'\0' ? 1 : 0;
     const size_t pairs = start.size() / 2;
-    const bool nulInEveryOther = pairs >= 2 && (nulsAt[0] * 4 >= pairs * 3 || nulsAt[1] * 4 >= pairs * 3);
+    const bool nulInEveryOther =
+        pairs >= 2 && (nulsAt[0] * 4 >= pairs * 3 || nulsAt[1] * 4 >= pairs * 3);
     return nulInEveryOther ? FileShape::utf16WithoutMark : FileShape::plain;
 }
 

@@ -75,8 +75,9 @@ TEST_F(CheckTest, WarningsAreListedAndFail) {
 }
 
 TEST_F(CheckTest, EachValueIsCutAndShownVisiblySoThatEverySettingAndWarningFits) {
-    writeParameterFile("-text=" + std::string(300000, 'x') + "\n-command1=\xE2\x80\xAE" "fdp.exe|a\n"
-                       "-comand2=x\n");
+    writeParameterFile("-text=" + std::string(300000, 'x') +
+                       "\n-command1=\xE2\x80\xAE"  // U+202E
+                       "fdp.exe|a\n-comand2=x\n");
     EXPECT_EQ(runToEnd(u"--check -caption=\u200F\u061Cok", {}), exitFailure);
     const std::u16string report = platform::fake::standardOutput();
     EXPECT_LT(report.size(), 3000u);

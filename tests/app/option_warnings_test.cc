@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                      u"UTF-16LE, so its options are lost; save it as UTF-8 or UTF-16",
                      u"FILE: no line of the file is an option, so every setting comes from the "
                      u"command line or its default"}},
+        WarningCase{"Utf32BigEndianMark", u"", "\0\0\xFE\xFF\0\0\0-\0\0\0x\0\0\0=\0\0\0\n"s,
+                    {u"FILE: the file begins with a UTF-32 byte-order mark and was read as "
+                     u"UTF-8, so its options are lost; save it as UTF-8 or UTF-16",
+                     u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default"}},
         WarningCase{"MarkTwice", u"", "\xEF\xBB\xBF\xEF\xBB\xBF-text=a\n-caption=b\n",
                     {u"FILE: the file begins with its byte-order mark twice and was read as "
                      u"UTF-8; the second mark is part of the first line, which is therefore no "
