@@ -9,18 +9,11 @@ import subprocess
 import time
 import unittest
 
-import e2e
+from e2e_suites.messages import parse_failed, read_failed
+from e2e_suites.posix import e2e
 
-EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
+EXAMPLES = pathlib.Path(__file__).resolve().parents[3] / "examples"
 RECORDER_BYTES = os.fsencode(e2e.RECORDER)
-
-
-def read_failed(path):
-    return f"パラメータファイル({path})からのデータ読み込みに失敗しました"
-
-
-def parse_failed(path):
-    return f"パラメータファイル({path})の解析に失敗しました"
 
 
 NO_BOX = ("ask: no message box can be shown: no display (neither DISPLAY nor WAYLAND_DISPLAY "
