@@ -225,6 +225,12 @@ class SilentMistakeTest(Unattended):
             f"{path}:5: -paramFile=other.txt is ignored: only the command line chooses the "
             "parameter file")
 
+    def test_an_argument_in_quotes_is_quoted_once(self):
+        self.write_parameters("-timeout=0")
+        _, _, stderr = self.run_detached('"-text=Back up now?"')
+        self.assertIn('ask: command line: "-text=Back up now?" is no option, since it begins with a '
+                      "quote; written -text=Back up now?, it would be read\n", stderr)
+
     def test_encodings_that_lose_the_options(self):
         options = "-caption=A\n-timeout=0\n"
         path = self.dir / "askParam.txt"
