@@ -10,10 +10,7 @@ import subprocess
 import time
 import unittest
 
-import dialog_cases
-import e2e
-
-import gnome_session
+from e2e_suites.posix import dialog_cases, e2e, gnome_session
 
 
 @unittest.skipUnless(shutil.which("gnome-shell"), "GNOME Shell is not installed")

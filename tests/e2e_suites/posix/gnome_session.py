@@ -14,8 +14,8 @@ import shutil
 import subprocess
 import tempfile
 
-import sway_session
-from sway_session import unprivileged_user, wait_for
+from e2e_suites.posix import sway_session
+from e2e_suites.posix.sway_session import unprivileged_user, wait_for
 
 EXTENSION = "asklet-tests@asklet"
 SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"

@@ -15,8 +15,8 @@ import tempfile
 import time
 import uuid
 
-import sway_session
-from sway_session import PYTHON, unprivileged_user, wait_for
+from e2e_suites.posix import sway_session
+from e2e_suites.posix.sway_session import PYTHON, unprivileged_user, wait_for
 
 FAKE_INPUT = str(pathlib.Path(__file__).with_name("kwin_fake_input.py"))
 SCREENSHOT = str(pathlib.Path(__file__).with_name("kwin_screenshot.py"))

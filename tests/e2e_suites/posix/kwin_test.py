@@ -10,10 +10,7 @@ import subprocess
 import time
 import unittest
 
-import dialog_cases
-import e2e
-
-import kwin_session
+from e2e_suites.posix import dialog_cases, e2e, kwin_session
 
 
 @unittest.skipUnless(shutil.which("kwin_wayland"), "KWin is not installed")

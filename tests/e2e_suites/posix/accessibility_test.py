@@ -9,15 +9,12 @@ import pathlib
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-import e2e
-
-sys.path.insert(0, str(pathlib.Path(__file__).parents[1]))
-import xvfb_display  # noqa: E402
+from e2e_suites import xvfb_display
+from e2e_suites.posix import e2e
 
 READER = pathlib.Path(__file__).with_name("atspi_reader.py")
 # pyatspi comes with the system's Python, which may not be the one running here.

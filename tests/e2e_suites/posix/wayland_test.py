@@ -9,10 +9,8 @@ import subprocess
 import time
 import unittest
 
-import dialog_cases
-import e2e
-import sway_session
-from dialog_cases import FIRST, NOTHING
+from e2e_suites.posix import dialog_cases, e2e, sway_session
+from e2e_suites.posix.dialog_cases import FIRST, NOTHING
 
 
 class WaylandCase(e2e.Case):
