@@ -260,7 +260,8 @@ class TerminalShapeTest(e2e.Case):
     """The prompt fits the terminal, whatever its size and kind."""
 
     def test_a_narrow_or_resized_terminal_shows_the_prompt_once(self):
-        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow",
+        # No countdown, whose "Yes in 5 s" would be counted with the labels.
+        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow", "-timeout=4294967295",
                               "-text=" + "word " * 30, "-command2=record-args|no")
         terminal = e2e.Terminal(self, columns=20, rows=30)
         terminal.wait_for_text("[ Yes ]")
