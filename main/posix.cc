@@ -1,12 +1,14 @@
 // The program's entry on POSIX, where the shell has already split and
 // unquoted the command line.
 #include <locale.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "app/app_main.h"
 #include "platform/posix/dialog_environment.h"
+#include "platform/posix/diagnostics.h"
 #include "platform/posix/module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
@@ -15,6 +17,10 @@
 
 int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();
+    // A reader of standard error that went away must not end the run; the
+    // programs that it starts get the default back.
+    signal(SIGPIPE, SIG_IGN);
+    platform::prepareStandardError();
     platform::setDefaultSearchPathWhenUnset();
     platform::disableGlForDialogs();
     setlocale(LC_ALL, "");

@@ -7,6 +7,7 @@
 #include "params/option_grammar.h"
 #include "platform/module.h"
 #include "platform/text_file.h"
+#include "platform/trusted_file.h"
 
 namespace {
 
@@ -133,7 +134,8 @@ bool ParameterParser::loadParameterFile() {
     bool read = false;
     try {
         std::u16string fileText;
-        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
+        read = platform::mayReadParameterFile(parameters.paramFile) &&
+               platform::readTextFile(parameters.paramFile, 1, 0, fileText);
         if (read) {
             // Each token is a view into the text: its line is one more than
             // the line feeds before it.

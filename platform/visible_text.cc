@@ -4,6 +4,17 @@
 
 namespace platform {
 
+namespace {
+
+// The characters that reorder the text around them: the marks, embeddings,
+// overrides and isolates of the bidirectional algorithm.
+constexpr bool isBidiControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
     std::u16string shown;
     shown.reserve(text.size());
@@ -13,11 +24,10 @@ std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
         } else if (c < 0x20 || c == 0x7F) {
             shown += u'^';
             shown += static_cast<char16_t>(c ^ 0x40);
-        } else if (c >= 0x80 && c <= 0x9F) {
+        } else if ((c >= 0x80 && c <= 0x9F) || isBidiControl(c)) {
             const char16_t hex[] = u"0123456789ABCDEF";
-            shown += u"<U+00";
-            shown += hex[c >> 4];
-            shown += hex[c & 0xF];
+            shown += u"<U+";
+            for (int shift = 12; shift >= 0; shift -= 4) shown += hex[(c >> shift) & 0xF];
             shown += u'>';
         } else {
             shown += c;

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Tabs and, when kept, line feeds stay; every other control character
+// Tabs and, when kept, line feeds stay; every other control character, and
+// each bidirectional control (U+202E would turn what follows it around),
 // appears as ^X or <U+XXXX>.
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
 

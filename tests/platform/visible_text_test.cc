@@ -17,4 +17,9 @@ TEST(VisibleExcerptTest, EightyCharactersMadeVisible) {
     EXPECT_EQ(platform::visibleExcerpt(wide), shown + u"...");
 }
 
+TEST(VisibleTextTest, BidirectionalControlsAreShownNotObeyed) {
+    EXPECT_EQ(platform::visibleText(u"a\u202Etxt.exe\u2066\u200F\u061C\u05D0", false),
+              u"a<U+202E>txt.exe<U+2066><U+200F><U+061C>\u05D0");
+}
+
 }  // namespace
