@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
     platform::setDefaultSearchPathWhenUnset();
     platform::disableGlForDialogs();
     setlocale(LC_ALL, "");
-    platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
+    const std::string invoked = platform::invokedProgramPath(argc > 0 ? argv[0] : nullptr);
+    platform::nameProgramAfter(invoked);
+    platform::ModuleInstance module{platform::decodeUtf8Escaped(invoked)};
     TokenList tokens;
     for (int i = 1; i < argc; ++i) {
         std::u16string token = platform::decodeUtf8Escaped(argv[i]);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@ namespace {
 // Set once by prepareStandardError, before any thread.
 int errorDescriptor = STDERR_FILENO;
 bool errorIsSocket = false;
+const char* invokedName = program_invocation_short_name;
 
 }  // namespace
 
@@ -58,8 +60,13 @@ std::string visibleLine(std::string_view bytes) {
     return encodeUtf8(visibleText(decodeUtf8(bytes), false));
 }
 
+void nameProgramAfter(const std::string& invokedPath) {
+    // Never released: a line may be written while the process ends.
+    if (!invokedPath.empty()) invokedName = strdup(basename(invokedPath.c_str()));
+}
+
 std::string programName() {
-    return visibleLine(program_invocation_short_name);
+    return visibleLine(invokedName);
 }
 
 void writeDiagnostic(std::string_view text) {

@@ -16,8 +16,12 @@ void prepareStandardError();
 // Writes the bytes without waiting; false when not all were taken.
 bool writeStandardErrorBytes(std::string_view bytes);
 
-// The name that the program was invoked as (a link's own name), as a line
-// shows it.
+// Takes the name of the program from the path it was invoked as (a link's
+// own name, `backup-ask`), the one the core's lines give too. Once, at
+// start, before any thread; until then the name is argv[0]'s.
+void nameProgramAfter(const std::string& invokedPath);
+
+// The name that the program was invoked as, as a line shows it.
 std::string programName();
 
 // Writes "NAME: text" as one line, every control and bidirectional character
