@@ -10,7 +10,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -119,15 +118,20 @@ bool bindCatalogues() {
 // characters visible, line feeds and tabs kept. Made once for each text, and
 // never released, as the texts of a catalogue are not.
 const char* shownAsText(const char* translated) {
+    // A few dozen, each made once; a node never moves, so neither does its text.
+    struct Shown {
+        const char* translated;
+        std::string visible;
+        const Shown* next;
+    };
     static std::mutex guard;
-    static auto* const shown = new std::map<const char*, std::string>;
+    static const Shown* first = nullptr;
     std::lock_guard lock(guard);
-    auto found = shown->find(translated);
-    if (found == shown->end()) {
-        found = shown->emplace(translated, encodeUtf8(visibleText(decodeUtf8(translated), true)))
-                    .first;
+    for (const Shown* shown = first; shown; shown = shown->next) {
+        if (shown->translated == translated) return shown->visible.c_str();
     }
-    return found->second.c_str();
+    first = new Shown{translated, encodeUtf8(visibleText(decodeUtf8(translated), true)), first};
+    return first->visible.c_str();
 }
 
 }  // namespace

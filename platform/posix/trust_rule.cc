@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <deque>
-#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -17,25 +15,24 @@ namespace {
 // As many links as the system follows in one path.
 constexpr int linksFollowed = 40;
 
-void appendParts(std::deque<std::string>& parts, std::string_view path, bool inFront) {
-    std::deque<std::string> split;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        if (!part.empty() && part != ".") split.emplace_back(part);
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
+// Takes the first part of `rest` off it; empty parts and "." are skipped.
+std::string takeFirstPart(std::string& rest) {
+    for (;;) {
+        const size_t slash = rest.find('/');
+        std::string part = rest.substr(0, slash);
+        rest.erase(0, slash == std::string::npos ? rest.size() : slash + 1);
+        if ((!part.empty() && part != ".") || rest.empty()) return part;
     }
-    parts.insert(inFront ? parts.begin() : parts.end(), split.begin(), split.end());
+}
+
+bool onlyEmptyPartsIn(const std::string& rest) {
+    return rest.find_first_not_of("/.") == std::string::npos &&
+           rest.find("..") == std::string::npos;
 }
 
 std::string parentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 // Why the entry may not be used; `last` for the file itself.
@@ -61,54 +58,45 @@ TrustCheck checkTrust(const std::string& path) {
     // A file that is not there is no danger; its reader says that it is missing.
     if (stat(path.c_str(), &status) != 0) return check;
     check.found = true;
-    if (path.empty() || path[0] != '/') {
+    if (path[0] != '/') {
         check.reason = path + " is no absolute path";
         return check;
     }
-    std::deque<std::string> parts;
-    appendParts(parts, path, false);
-    std::string current = "/";
-    int links = 0;
-    if (lstat("/", &status) != 0) {
-        check.reason = std::string("/: ") + strerror(errno);
-        return check;
-    }
     // The whole way is walked: the reason given is the one nearest the file.
-    check.reason = entryReason("/", status, parts.empty());
-    while (!parts.empty()) {
-        const std::string part = parts.front();
-        parts.pop_front();
+    std::string current = "/";
+    std::string rest = path;
+    if (lstat("/", &status) == 0) check.reason = entryReason("/", status, onlyEmptyPartsIn(rest));
+    int links = 0;
+    while (!onlyEmptyPartsIn(rest)) {
+        const std::string part = takeFirstPart(rest);
         if (part == "..") {
             current = parentOf(current);  // checked on the way down
             continue;
         }
-        const std::string next = joined(current, part);
+        const std::string next = (current == "/" ? "" : current) + "/" + part;
         if (lstat(next.c_str(), &status) != 0) {
             check.reason = next + ": " + strerror(errno);
             break;
         }
-        if (std::string reason = entryReason(next, status, parts.empty()); !reason.empty()) {
+        const bool last = onlyEmptyPartsIn(rest);
+        if (std::string reason = entryReason(next, status, last); !reason.empty()) {
             check.reason = std::move(reason);
         }
-        if (S_ISLNK(status.st_mode)) {
-            if (++links > linksFollowed) {
-                check.reason = next + ": " + strerror(ELOOP);
-                break;
-            }
-            std::string target(PATH_MAX, '\0');
-            const ssize_t length = readlink(next.c_str(), target.data(), target.size());
-            if (length <= 0) {
-                check.reason = next + ": " + strerror(errno);
-                break;
-            }
-            target.resize(static_cast<size_t>(length));
-            if (target[0] == '/') current = "/";
-            appendParts(parts, target, true);
-            // The file itself must still be a regular file at the link's end.
-            if (parts.empty()) check.reason = next + " is no regular file";
+        if (!S_ISLNK(status.st_mode)) {
+            current = next;
             continue;
         }
-        current = next;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(next.c_str(), target.data(), target.size());
+        if (++links > linksFollowed || length <= 0) {
+            check.reason = next + ": " + strerror(length <= 0 ? errno : ELOOP);
+            break;
+        }
+        target.resize(static_cast<size_t>(length));
+        if (target[0] == '/') current = "/";
+        rest = target + "/" + rest;
+        // The file itself must still be a regular file at the link's end.
+        if (last && onlyEmptyPartsIn(target)) check.reason = next + " is no regular file";
     }
     check.path = current;
     return check;
