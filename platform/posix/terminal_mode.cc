@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "platform/posix/descriptor_write.h"
@@ -49,8 +50,14 @@ constexpr int endingSignals[] = {
 #endif
 };
 
-// Those that stop it: each gives the terminal back first.
+// Those that stop it: each gives the terminal back first. The terminal's own
+// two are taken only in the box mode: outside it they stop the process as
+// they stop any, with nothing to give back (a mode change tried from the
+// background, which is stopped and tried again until the process is in the
+// foreground).
 constexpr int stoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int terminalStops[] = {SIGTTIN, SIGTTOU};
+bool terminalStopsIgnored[2] = {false, false};  // at the start
 
 // What each ending signal did before its handler was installed: the default,
 // or a sanitizer's handler, which then still reports the fault.
@@ -108,10 +115,13 @@ State beginTransition(std::initializer_list<State> from) {
     }
 }
 
+void takeTerminalStops(bool taken);
+
 // The found mode goes back, unless somebody else has already given the
 // terminal a mode with echo or lines (another Asklet on the same terminal
 // that found it before this one did).
 void giveModeBack(bool freshLine) {
+    takeTerminalStops(false);
     termios current;
     if (tcgetattr(terminal, &current) == 0 && (current.c_lflag & (ICANON | ECHO)) == 0) {
         tcsetattr(terminal, TCSANOW, &foundMode);
@@ -151,39 +161,51 @@ void endBySignal(int signalNumber, siginfo_t* info, void*) {
     raise(signalNumber);
 }
 
-void install(int signalNumber, void (*handler)(int));
+using Handler = void (*)(int, siginfo_t*, void*);
 
-// Ctrl-Z, or a read or a mode change from the background: the terminal as
-// found, the cursor shown, then the stop; the key reader puts the box back
-// once the process is continued in the foreground.
-void stopBySignal(int signalNumber) {
+void install(int signalNumber, Handler handler) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    action.sa_mask = transitionSignals();
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// Ctrl-Z, or a read or a mode change from the background in the box mode:
+// the terminal as found, the cursor shown, then the stop; the key reader
+// puts the box back once the process is continued in the foreground.
+void stopBySignal(int signalNumber, siginfo_t*, void*) {
     const int saved = errno;
     leaveBoxMode(true);
     raiseByDefault(signalNumber);
-    install(signalNumber, stopBySignal);
+    if (signalNumber == SIGTSTP) install(signalNumber, stopBySignal);
     wake();
     errno = saved;
 }
 
-void noteResize(int) {
+// The terminal's stops, taken while the box mode lasts.
+void takeTerminalStops(bool taken) {
+    for (size_t i = 0; i < std::size(terminalStops); ++i) {
+        if (terminalStopsIgnored[i]) continue;
+        if (taken) {
+            install(terminalStops[i], stopBySignal);
+        } else {
+            signal(terminalStops[i], SIG_DFL);
+        }
+    }
+}
+
+void noteResize(int, siginfo_t*, void*) {
     resized = true;
     wake();
 }
 
-void noteContinue(int) {
+void noteContinue(int, siginfo_t*, void*) {
     wake();
 }
 
-void install(int signalNumber, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_mask = transitionSignals();
-    action.sa_flags = SA_RESTART;
-    sigaction(signalNumber, &action, nullptr);
-}
-
 // A signal that was ignored at the start stays so.
-void installUnlessIgnored(int signalNumber, void (*handler)(int)) {
+void installUnlessIgnored(int signalNumber, Handler handler) {
     struct sigaction current;
     if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
         install(signalNumber, handler);
@@ -192,12 +214,9 @@ void installUnlessIgnored(int signalNumber, void (*handler)(int)) {
 
 void installEnding(int signalNumber) {
     struct sigaction& found = foundActions[signalNumber];
-    if (sigaction(signalNumber, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_sigaction = endBySignal;
-    action.sa_mask = transitionSignals();
-    action.sa_flags = SA_RESTART | SA_SIGINFO;
-    sigaction(signalNumber, &action, nullptr);
+    if (sigaction(signalNumber, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
+        install(signalNumber, endBySignal);
+    }
 }
 
 // Neither TERM=dumb nor a missing TERM gets cursor or colour sequences.
@@ -224,7 +243,12 @@ bool adoptControllingTerminal(std::string& failure) {
     terminal = descriptor;
     takesSequences = terminalNameTakesSequences();
     forEachEndingSignal(installEnding);
-    for (const int signalNumber : stoppingSignals) installUnlessIgnored(signalNumber, stopBySignal);
+    installUnlessIgnored(SIGTSTP, stopBySignal);
+    for (size_t i = 0; i < std::size(terminalStops); ++i) {
+        struct sigaction found;
+        terminalStopsIgnored[i] =
+            sigaction(terminalStops[i], nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+    }
     installUnlessIgnored(SIGWINCH, noteResize);
     installUnlessIgnored(SIGCONT, noteContinue);
     return true;
@@ -270,6 +294,7 @@ BoxModeEntry enterBoxMode() {
         tcsetattr(terminal, TCSANOW, &mode);
         tcflush(terminal, TCIFLUSH);
         if (takesSequences) writeToTerminal("\x1b[?25l");
+        takeTerminalStops(true);
         state = State::boxMode;
         return BoxModeEntry::entered;
     }
