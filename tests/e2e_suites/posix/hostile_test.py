@@ -13,19 +13,12 @@ import subprocess
 import time
 import unittest
 
-import e2e
+from e2e_suites.messages import parse_failed, read_failed
+from e2e_suites.posix import e2e
 
 SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 # The signals whose end a sanitizer takes over to report the fault.
 SANITIZER_SIGNALS = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE)
-
-
-def read_failed(path):
-    return f"パラメータファイル({path})からのデータ読み込みに失敗しました"
-
-
-def parse_failed(path):
-    return f"パラメータファイル({path})の解析に失敗しました"
 
 
 class HostileParameterFileTest(e2e.Case):
