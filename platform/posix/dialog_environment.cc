@@ -45,9 +45,13 @@ std::string escapedAddressValue(const std::string& value) {
 
 }  // namespace
 
+void setForAskletAlone(const char* name, const char* value) {
+    if (getenv(name) || setenv(name, value, 0) != 0) return;
+    setForDialogs().push_back(name);
+}
+
 void disableGlForDialogs() {
-    if (getenv("GDK_GL") || setenv("GDK_GL", "disable", 0) != 0) return;
-    setForDialogs().push_back("GDK_GL");
+    setForAskletAlone("GDK_GL", "disable");
 }
 
 void chooseSessionBusForDialogs() {
@@ -61,8 +65,7 @@ void chooseSessionBusForDialogs() {
             address = "unix:path=" + escapedAddressValue(bus);
         }
     }
-    if (setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 0) != 0) return;
-    setForDialogs().push_back("DBUS_SESSION_BUS_ADDRESS");
+    setForAskletAlone("DBUS_SESSION_BUS_ADDRESS", address.c_str());
 }
 
 const std::vector<std::string>& dialogOnlyVariables() {

@@ -1,6 +1,7 @@
-// What the dialogs need in the environment that the user may not have set:
-// GL off, a session bus that is the session's or none. The programs that
-// Asklet starts get the environment as the user gave it.
+// What Asklet and its dialogs need in the environment that the user may not
+// have set: GL off, a session bus that is the session's or none, a search
+// path. The programs that Asklet starts get the environment as the user gave
+// it.
 #pragma once
 
 #include <string>
@@ -21,8 +22,12 @@ void disableGlForDialogs();
 // otherwise. Called before any thread starts.
 void chooseSessionBusForDialogs();
 
-// The variables that Asklet set for its dialogs alone: none that the user
-// set is among them.
+// Sets the variable for Asklet itself where the user did not set it; the
+// programs that it starts do not see it. Before any thread starts.
+void setForAskletAlone(const char* name, const char* value);
+
+// The variables that Asklet set for itself and its dialogs alone: none that
+// the user set is among them.
 const std::vector<std::string>& dialogOnlyVariables();
 
 // The environment for a started program: the process's own without the
