@@ -17,6 +17,7 @@ from e2e_suites import xvfb_display
 from e2e_suites.posix import e2e
 
 READER = pathlib.Path(__file__).with_name("atspi_reader.py")
+SUPPRESSIONS = pathlib.Path(__file__).with_name("tsan-gtk.supp")
 # pyatspi comes with the system's Python, which may not be the one running here.
 SYSTEM_PYTHON = "/usr/bin/python3"
 
@@ -74,12 +75,16 @@ class ScreenReaderTest(e2e.Case):
         super().setUp()
         self.env.pop("NO_AT_BRIDGE")
         self.env.update(self.session.env, GDK_BACKEND="x11")
+        self.env["TSAN_OPTIONS"] += f" suppressions={SUPPRESSIONS}"
+        self.stderr = self.dir / "stderr"
         self.write_parameters("-command1=record-args|first", "-timeout=60000")
 
     def start(self, *arguments):
-        process = subprocess.Popen([str(self.program), *arguments], env=self.env,
-                                   stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(self.stderr, "ab") as stderr:
+            process = subprocess.Popen([str(self.program), *arguments], env=self.env,
+                                       stdin=subprocess.DEVNULL, stderr=stderr)
         self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+        self.addCleanup(lambda: self.assert_no_sanitizer_report(self.stderr.read_text()))
         return process
 
     def read_once(self, caption, condition=lambda found: True):
@@ -87,7 +92,7 @@ class ScreenReaderTest(e2e.Case):
         found = e2e.wait_for(lambda: (lambda f: f if f and condition(f) else None)(
             self.session.read(caption)), timeout=20, interval=0.2)
         self.assertTrue(found, f"no accessible window named {caption!r}: "
-                               f"{self.session.read(caption)}")
+                               f"{self.session.read(caption)}\n{self.stderr.read_text()}")
         return found
 
     @staticmethod
@@ -184,6 +189,7 @@ class OrcaTest(e2e.Case):
         super().setUp()
         self.env.pop("NO_AT_BRIDGE")
         self.env.update(self.session.env)
+        self.env["TSAN_OPTIONS"] += f" suppressions={SUPPRESSIONS}"
 
     def test_orca_says_caption_text_countdown_once_and_the_focused_button(self):
         long_text = " ".join(f"word{i}" for i in range(3000))
@@ -194,8 +200,10 @@ class OrcaTest(e2e.Case):
                 offset = len(self.spoken_text())
                 process = subprocess.Popen(
                     [str(self.program), "-buttonType=YESNO", "-caption=Backup", f"-text={text}"],
-                    env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                self.assertEqual(process.wait(timeout=20), 0)
+                    env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                stderr = process.communicate(timeout=20)[1].decode(errors="replace")
+                self.assertEqual(process.returncode, 0, stderr)
+                self.assert_no_sanitizer_report(stderr)
                 time.sleep(0.5)
                 spoken = self.spoken_since(offset)
                 self.assertIn("alert Backup.", spoken)
