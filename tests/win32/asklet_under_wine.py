@@ -37,7 +37,7 @@ class Desktop:
             self.state = json.load(source)
         self.env = wine_environment(self.state["prefix"], self.state["display"])
 
-    def wine(self, *arguments, cwd=None, memory_limit=None):
+    def wine(self, *arguments, cwd=None, memory_limit=None, env=None):
         """Starts a Windows program; with `memory_limit`, it and the programs
         that it starts have that many bytes of memory at most. (Wine reserves
         its address space at start and commits memory within it, so only the
@@ -45,7 +45,7 @@ class Desktop:
         def limit_memory():
             resource.setrlimit(resource.RLIMIT_DATA, (memory_limit, memory_limit))
 
-        return subprocess.Popen(["wine", *arguments], env=self.env, cwd=cwd,
+        return subprocess.Popen(["wine", *arguments], env=dict(self.env, **(env or {})), cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL,
                                 preexec_fn=limit_memory if memory_limit else None)
@@ -76,12 +76,13 @@ class WineTestCase(unittest.TestCase):
         shutil.copy(os.environ["RECORDER_EXE"], self.recorder)
         self.install("asklet.exe")
 
-    def install(self, name, subfolder=""):
-        """Places the program as `name`; later runs start this copy."""
+    def install(self, name, subfolder="", built="ASKLET_EXE"):
+        """Places the program (by default the one users get) as `name`;
+        later runs start this copy."""
         folder = os.path.join(self.folder, subfolder)
         os.makedirs(folder, exist_ok=True)
         self.program = os.path.join(folder, name)
-        shutil.copy(os.environ["ASKLET_EXE"], self.program)
+        shutil.copy(os.environ[built], self.program)
 
     def write_parameters(self, *lines, encoding="utf-8", line_end="\n"):
         """The parameter file beside the program; a "-sig" or "utf-16"
@@ -90,12 +91,13 @@ class WineTestCase(unittest.TestCase):
         with open(stem + "Param.txt", "wb") as out:
             out.write("".join(line + line_end for line in lines).encode(encoding))
 
-    def start(self, options, memory_limit=None):
+    def start(self, options, memory_limit=None, env=None):
         """Starts the program with `options` as its command line after its
         quoted path, as a shortcut does; finish() waits for its end."""
         command_line = f'"{windows_path(self.program)}" {options}'
         self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
-                                      command_line, cwd=self.folder, memory_limit=memory_limit)
+                                        command_line, cwd=self.folder, memory_limit=memory_limit,
+                                        env=env)
 
     def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
@@ -377,6 +379,69 @@ class Timeout(WineTestCase):
         self.press("OK")
         self.finish(exit_code=1)
         self.assert_no_box()
+
+
+class DeadPrompt(WineTestCase):
+    """Once the run has decided, its prompt is on screen no more, at
+    whatever stage of its life the box was: the shell's message about a
+    command that cannot start never stands beside it."""
+
+    ROUNDS = 4  # runs of each timeout in the window where the box is created
+    BESIDE_WATCH_MS = 1000  # after the shell's message comes up
+
+    def assert_alone_after_the_timeout(self, options, env=None):
+        self.start(options, env=env)
+        try:
+            code, seen = self.desktop.robot("beside", "Asklet", str(self.BESIDE_WATCH_MS))
+        finally:
+            # The shell may tell of a link and of its target, one box each;
+            # a dead prompt that stayed is answered too, so that the run ends.
+            while self.asklet.poll() is None and self.desktop.robot("press", "OK", "1000")[0] == 0:
+                pass
+        self.assertEqual(0, code, "no message from the shell")
+        self.assertFalse(seen["beside"], f"the dead prompt stood beside {seen['other']!r}")
+        self.finish(exit_code=1)
+        self.assert_no_box()
+
+    def missing_program(self):
+        return windows_path(os.path.join(self.folder, "missing.exe"))
+
+    def test_timeout_while_the_box_is_being_created(self):
+        self.write_parameters(f"-command1={self.missing_program()}")
+        for _ in range(self.ROUNDS):
+            for timeout in (75, 80, 85, 90, 95):
+                with self.subTest(timeout=timeout):
+                    self.assert_alone_after_the_timeout(f"-timeout={timeout}")
+
+    def test_timeout_of_0_with_a_link_that_is_checked_first(self):
+        text_shortcut = os.path.join(self.folder, "text.lnk")
+        with open(text_shortcut, "w", encoding="utf-8") as out:
+            out.write(f"{len(self.missing_program())}#{self.missing_program()}\r\n")
+        code, _ = self.desktop.robot("link", windows_path(os.path.join(self.folder, "b.lnk")),
+                                     windows_path(text_shortcut), "")
+        self.assertEqual(0, code, "could not save the shell link")
+        self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'b.lnk'))}")
+        for run in range(3 * self.ROUNDS):
+            with self.subTest(run=run):
+                self.assert_alone_after_the_timeout("-timeout=0")
+
+    def test_timeout_in_each_stage_of_the_box(self):
+        # The test build holds the box in the stage for 400 ms; the timeout
+        # falls 100 ms into it. A long text is laid out twice: its first box
+        # is destroyed and shown anew with what fits. Without a hold, the
+        # timeout falls while the box is in its loop.
+        self.install("asklet.exe", built="HELD_ASKLET_EXE")
+        long_text = "word " * 20000
+        for stage, text in (("registered", "short"), ("initialising", "short"),
+                            ("initialised", "short"), ("recreated", long_text),
+                            ("initialising", long_text), ("in its loop", "short")):
+            with self.subTest(stage=stage, text=text[:5]):
+                self.write_parameters(f"-text={text}", f"-command1={self.missing_program()}")
+                if stage == "in its loop":
+                    self.assert_alone_after_the_timeout("-timeout=1500")
+                else:
+                    self.assert_alone_after_the_timeout(
+                        "-timeout=100", env={"ASKLET_HOLD_BOX": f"{stage}:400"})
 
 
 class Launch(WineTestCase):
