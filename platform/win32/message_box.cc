@@ -37,10 +37,12 @@ bool closedForThisThread() {
     return closingThread != ::GetCurrentThreadId();
 }
 
-// The box of this thread's MessageBoxW call, found as it is created, and
-// whether it has laid itself out (from then on it can be ended).
+// The box of this thread's MessageBoxW call, found as it is created, its
+// own window procedure, and whether it has laid itself out (from then on it
+// can be ended).
 thread_local ::HHOOK boxHook = nullptr;
 thread_local ::HWND thisBox = nullptr;
+thread_local ::WNDPROC boxProcedure = nullptr;
 thread_local bool thisBoxLaidOut = false;
 
 // How much of its text this thread's box shows, as lengths of its start
@@ -50,8 +52,8 @@ struct Fitting {
     size_t shown;
     size_t wanted;
     bool lastTry;
+    bool nextIsLast;
 };
-thread_local ::HHOOK layoutHook = nullptr;
 thread_local Fitting* fitting = nullptr;
 
 // Each box that holds more or less than it shows is shown anew; a box whose
@@ -65,61 +67,67 @@ bool isDialogClass(const wchar_t* name) {
     return ::_wcsicmp(name, L"#32770") == 0;
 }
 
-::LRESULT CALLBACK watchBoxCreation(int code, ::WPARAM wParam, ::LPARAM lParam) {
-    if (code == HCBT_CREATEWND && !thisBox) {
-        const auto* creation = reinterpret_cast<::CBT_CREATEWNDW*>(lParam);
-        if (!(creation->lpcs->style & WS_CHILD) && isDialogClass(creation->lpcs->lpszClass)) {
-            {
-                const std::lock_guard lock(boxesLock);
-                if (boxesClosed && closingThread != ::GetCurrentThreadId()) {
-                    return 1;  // not created: the box gives 0
-                }
-                thisBox = reinterpret_cast<::HWND>(wParam);
-                openBoxes.push_back(thisBox);
-            }
-            reachedBoxStage(BoxStage::registered);
-        }
-    }
-    return ::CallNextHookEx(boxHook, code, wParam, lParam);
-}
-
 // Once the box has laid itself out, and before it is seen: a box that the
 // run no longer wants, or that holds another start of the text than it
 // shows, is destroyed (a box ended there would still be shown for a
 // moment), the latter to be shown anew with that start. Later, the request
 // of closeOpenBoxes() ends the box on this thread.
-::LRESULT CALLBACK watchBox(int code, ::WPARAM wParam, ::LPARAM lParam) {
-    const auto* call = reinterpret_cast<::CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->hwnd == thisBox && thisBox) {
-        if (call->message == WM_CREATE) {
-            reachedBoxStage(BoxStage::initialising);
-        } else if (call->message == WM_INITDIALOG) {
-            if (closedForThisThread()) {
-                ::DestroyWindow(thisBox);
-            } else if (fitting && !fitting->lastTry) {
-                fitting->wanted = startThatFits(thisBox, fitting->text, fitting->shown);
-                if (fitting->wanted != fitting->shown) ::DestroyWindow(thisBox);
-            }
-            if (::IsWindow(thisBox)) {
-                thisBoxLaidOut = true;
-                reachedBoxStage(BoxStage::initialised);
-            }
-        } else if (call->message == endBoxMessage && thisBoxLaidOut) {
-            ::EndDialog(thisBox, 0);
+::LRESULT CALLBACK watchBox(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+    if (message == endBoxMessage) {
+        if (thisBoxLaidOut) ::EndDialog(box, 0);
+        return 0;
+    }
+    if (message == WM_CREATE) reachedBoxStage(BoxStage::initialising);
+    const ::LRESULT result = ::CallWindowProcW(boxProcedure, box, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        if (closedForThisThread()) {
+            ::DestroyWindow(box);
+        } else if (fitting && !fitting->lastTry) {
+            fitting->wanted =
+                startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast);
+            if (fitting->wanted != fitting->shown) ::DestroyWindow(box);
+        }
+        if (::IsWindow(box)) {
+            thisBoxLaidOut = true;
+            reachedBoxStage(BoxStage::initialised);
         }
     }
-    return ::CallNextHookEx(layoutHook, code, wParam, lParam);
+    return result;
+}
+
+// Finds the box as it is created, makes it known and watches it. The hook
+// goes at once: each message that a hook sees costs a call to the server
+// under Wine, and a box makes hundreds as it is built.
+::LRESULT CALLBACK watchBoxCreation(int code, ::WPARAM wParam, ::LPARAM lParam) {
+    if (code == HCBT_CREATEWND && !thisBox) {
+        const auto* creation = reinterpret_cast<::CBT_CREATEWNDW*>(lParam);
+        if (!(creation->lpcs->style & WS_CHILD) && isDialogClass(creation->lpcs->lpszClass)) {
+            const auto box = reinterpret_cast<::HWND>(wParam);
+            ::UnhookWindowsHookEx(boxHook);
+            boxHook = nullptr;
+            {
+                const std::lock_guard lock(boxesLock);
+                if (boxesClosed && closingThread != ::GetCurrentThreadId()) {
+                    return 1;  // not created: the box gives 0
+                }
+                thisBox = box;
+                openBoxes.push_back(thisBox);
+            }
+            boxProcedure = reinterpret_cast<::WNDPROC>(::SetWindowLongPtrW(
+                box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(watchBox)));
+            reachedBoxStage(BoxStage::registered);
+            return 0;
+        }
+    }
+    return ::CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
 // Shows the box, known to closeOpenBoxes() while it is open.
 int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
-    const ::DWORD thread = ::GetCurrentThreadId();
-    boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, thread);
-    layoutHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, watchBox, nullptr, thread);
+    boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, ::GetCurrentThreadId());
     const int answer = ::MessageBoxW(owner, text, caption, style);
-    if (layoutHook) ::UnhookWindowsHookEx(layoutHook);
     if (boxHook) ::UnhookWindowsHookEx(boxHook);
-    layoutHook = boxHook = nullptr;
+    boxHook = nullptr;
     const std::lock_guard lock(boxesLock);
     std::erase(openBoxes, thisBox);
     thisBox = nullptr;
@@ -132,10 +140,11 @@ int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UI
 // A box that the run no longer wants gives 0, as one that cannot be shown.
 int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     const std::wstring_view whole = text ? text : L"";
-    Fitting fit{whole, mostThatCouldFit(owner, whole), 0, false};
+    Fitting fit{whole, mostThatCouldFit(owner, whole), 0, false, false};
     for (int tries = 1;; ++tries) {
         fit.wanted = fit.shown;
         fit.lastTry = tries == boxTries;
+        fit.nextIsLast = tries + 1 == boxTries;
         const std::wstring shown = startOf(whole, fit.shown);
         fitting = &fit;
         const int answer = showWatchedBox(owner, text ? shown.c_str() : nullptr, caption, style);

@@ -317,6 +317,47 @@ class Prompt(WineTestCase):
         self.addCleanup(write, font)
         write((-pixels).to_bytes(4, "little", signed=True) + font[4:])  # LOGFONTW's lfHeight
 
+    def assert_tab_texts_fit(self, texts, pixels=None):
+        """Each text with tabs is whole where its box fits on the work area;
+        one that is cut fills the work area."""
+        if pixels:
+            self.set_message_font_height(pixels)
+        for text, name in texts:
+            with self.subTest(font=pixels, text=name, length=len(text)):
+                self.write_parameters(f"-text={text}")
+                box = self.prompt("-timeout=-1", "OK")
+                cut = box["text"] != text
+                self.assert_fits(box, cut)
+                if cut:
+                    self.assertTrue(box["text"].endswith("…"))
+                    self.assertTrue(text.startswith(box["text"][:-1]))
+
+    def test_texts_with_tabs_are_whole_where_their_box_fits(self):
+        self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs"),
+                                   ("名前\t値\t" * 8, "Japanese and tabs")])
+
+    @unittest.expectedFailure
+    def test_texts_with_tabs_fill_the_screen_in_a_large_font_too(self):
+        """Not yet: Wine's DrawTextW keeps a run of tab-separated words on
+        one line in the measure where the box wraps it, so that these are
+        still cut with room to spare."""
+        self.assert_tab_texts_fit([("\t".join(f"c{n}" for n in range(300)), "many tabs")])
+        self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs")],
+                                  pixels=28)
+
+    def test_cut_keeps_a_letter_with_its_marks(self):
+        # Four marks on each "e": wherever the cut falls, the box ends in a
+        # whole "e" with all four, then "…".
+        text = "e\u0301\u0302\u0303\u0304 " * 20000
+        self.write_parameters(f"-text={text}")
+        box = self.prompt("-timeout=-1", "OK")
+        self.assert_fits(box, cut=True)
+        shown = box["text"]
+        self.assertTrue(shown.endswith("…"))
+        self.assertTrue(text.startswith(shown[:-1]))
+        self.assertRegex(shown[:-1], "(e\u0301\u0302\u0303\u0304 ?)+$")
+        self.assertNotIn(shown[-2], "e\u0301\u0302\u0303", "a letter cut from its marks")
+
     def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
         # Twice the usual height. (Wine's text column grows with the font: at
         # 32 pixels its box is wider than an 800x600 screen, whatever it shows.)
