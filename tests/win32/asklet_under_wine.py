@@ -659,5 +659,83 @@ class TextsInsteadOfARun(WineTestCase):
         self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
 
 
+class ReadsAndReports(WineTestCase):
+    """A file that fails part-way, and the texts that Asklet composes itself
+    when they hold hostile characters or the request is Windows' own."""
+
+    def assert_unreadable(self, options, parameter_file):
+        self.start(f"-timeout=0 -command1={windows_path(self.recorder)} {options}")
+        for message in (READ_FAILED, PARSE_FAILED):
+            self.assertEqual(message.format(parameter_file), self.box()["text"])
+            self.press("OK")
+        self.finish(exit_code=1)
+        self.assert_nothing_started()
+
+    def test_read_that_fails_part_way_is_an_unreadable_file(self):
+        with self.subTest(cause="device error"):
+            self.write_parameters()
+            self.assert_unreadable(r"-paramFile=Z:\proc\self\mem", r"Z:\proc\self\mem")
+        with self.subTest(cause="a range that another program has locked"):
+            # Options on both sides of the locked range: none may be used.
+            self.write_parameters("-caption=before", *(["-text=filler"] * 20000),
+                                  "-caption=after")
+            parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
+            locker = self.desktop.wine(os.environ["ROBOT_EXE"], "lock",
+                                       windows_path(parameter_file), "65536", "4096", "20000")
+            try:
+                self.assertEqual({"locked": True}, json.loads(locker.stdout.readline()))
+                self.assert_unreadable("", windows_path(parameter_file))
+            finally:
+                locker.kill()
+                locker.communicate()
+
+    def report(self, options, exit_code=1):
+        self.start(options)
+        box = self.box()
+        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box
+
+    def test_check_shows_controls_visibly_and_every_setting(self):
+        self.write_parameters("-text=exe.\u202eFDP.txt", "-caption=" + "x" * 300000,
+                              "-command2=cmd.exe|/c \u200fcat\u061c replace", "-comand2=misspelt",
+                              f"-command1={windows_path(self.recorder)}")
+        box = self.report("--check -timeout=0")
+        report = box["text"]
+        self.assert_fits(box, cut=report.endswith("…"))
+        for control in ("\u202e", "\u200f", "\u061c"):
+            self.assertNotIn(control, report)
+        for shown in ("<U+202E>", "<U+200F>", "<U+061C>", "-timeout=", "-command1=",
+                      ":4: -comand2=misspelt names no option"):
+            self.assertIn(shown, report)
+        self.assertFalse(report.endswith("…"), "a setting or warning pushed out of the box")
+
+    def test_usage_shows_a_hostile_folder_name_visibly(self):
+        self.install("asklet.exe", "a\u202etxt.exe")
+        self.write_parameters()
+        text = self.report("--help", exit_code=0)["text"]
+        self.assertIn("a<U+202E>txt.exe", text)
+        self.assertNotIn("\u202e", text)
+
+    def test_windows_help_switch_and_requests_in_any_case(self):
+        self.write_parameters(f"-command1={windows_path(self.recorder)}")
+        for request in ("/?", "--HELP", "--Version"):
+            with self.subTest(request=request):
+                text = self.report(f"{request} -timeout=0", exit_code=0)["text"]
+                self.assertTrue(text.startswith("Usage: asklet.exe" if "?" in request or "H" in request
+                                                else "asklet.exe (Asklet)"), text[:80])
+
+    def test_check_warns_of_a_carriage_return_and_quotes_a_token_once(self):
+        stem = os.path.splitext(self.program)[0]
+        with open(stem + "Param.txt", "wb") as out:
+            out.write(b"-text=a\r\r\n-timeout=0\r\n")
+        report = self.report('--check "-text=Back up now?"')["text"]
+        self.assertRegex(report.lower(), "carriage return")
+        self.assertIn('"-text=Back up now?"', report)
+        self.assertNotIn('""-text=Back up now?""', report)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -25,6 +25,9 @@
 //                             milliseconds whether one captioned CAPTION is
 //                             open beside it; prints the other's caption and
 //                             whether one was ("beside")
+//   robot lock FILE OFFSET LENGTH MS   locks LENGTH bytes of FILE from OFFSET
+//                             for MS milliseconds; prints {"locked": true}
+//                             once it holds the lock
 //   robot neighbour MS        opens a window of its own in the foreground and
 //                             prints {"foreground": true}; then waits for a
 //                             message box of another program and prints
@@ -309,6 +312,25 @@ int watchBeside(const std::wstring& caption, DWORD milliseconds) {
     return 0;
 }
 
+int lockRange(const std::wstring& file, DWORD offset, DWORD length, DWORD milliseconds) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return 1;
+    OVERLAPPED range{};
+    range.Offset = offset;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, length, 0,
+                    &range)) {
+        CloseHandle(handle);
+        return 1;
+    }
+    print("{\"locked\": true}");
+    Sleep(milliseconds);
+    UnlockFileEx(handle, 0, length, 0, &range);
+    CloseHandle(handle);
+    return 0;
+}
+
 int waitUntilNoBox(DWORD milliseconds) {
     return waitUntil(milliseconds, [] { return !findMessageBox(); }) ? 0 : 1;
 }
@@ -409,7 +431,11 @@ int wmain(int count, wchar_t** argv) {
                              static_cast<int>(wcstol(args[6].c_str(), nullptr, 10)));
     }
     if (command == L"beside" && count == 4) return watchBeside(args[2], milliseconds(args[3]));
+    if (command == L"lock" && count == 6) {
+        return lockRange(args[2], milliseconds(args[3]), milliseconds(args[4]),
+                         milliseconds(args[5]));
+    }
     if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
-    print("usage: robot box|press|gone|boxes|beside|window|run|link|neighbour ...");
+    print("usage: robot box|press|gone|boxes|beside|window|run|link|lock|neighbour ...");
     return 2;
 }
