@@ -19,6 +19,19 @@ constexpr bool isLowSurrogate(char16_t c) {
 constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
     return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
 }
+// The character that a surrogate pair's two halves stand for.
+constexpr char32_t combineSurrogates(char16_t high, char16_t low) {
+    return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+}
+
+// How many bytes the UTF-8 sequence that begins with `lead` has; 1 for ASCII
+// and for a byte that begins none (a continuation byte, C0, C1, F5 to FF).
+constexpr size_t utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
 
 // UTF-8 to UTF-16; every byte sequence that does not decode becomes U+FFFD,
 // and consumes its longest valid prefix, so that no character after it is lost.
