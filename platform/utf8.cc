@@ -29,7 +29,7 @@ char32_t nextUtf8(std::string_view bytes, size_t& i) {
     if (length == 0) return malformed;
     char32_t c = lead & (0x7F >> (length + 1));
     uint8_t low = 0x80, high = 0xBF;  // bounds of the first continuation byte
-    if (lead == 0xE0) low = 0xA0;  // no overlong forms
+    if (lead == 0xE0) low = 0xA0;     // no overlong forms
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xED) high = 0x9F;  // no surrogates
     if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF

@@ -12,7 +12,7 @@
 
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
-#include "platform/posix/module.h"
+#include "platform/posix/program_path.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/posix/module.h"
+#include "platform/posix/program_path.h"
 
 namespace platform {
 
