@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+// The one include that goes up a layer: the two messages of the parameter
+// file are shown through run control's reporter.
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "platform/module.h"
