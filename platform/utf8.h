@@ -19,10 +19,6 @@ constexpr bool isLowSurrogate(char16_t c) {
 constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
     return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
 }
-// The character that a surrogate pair's two halves stand for.
-constexpr char32_t combineSurrogates(char16_t high, char16_t low) {
-    return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
-}
 
 // How many bytes the UTF-8 sequence that begins with `lead` has; 1 for ASCII
 // and for a byte that begins none (a continuation byte, C0, C1, F5 to FF).
@@ -31,6 +27,17 @@ constexpr size_t utf8SequenceLength(unsigned char lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 1;
+}
+
+// The character of the surrogate pair at text[i], text[i + 1]
+// (isSurrogatePair), or text[i] itself; `length` gets 2 or 1.
+constexpr char32_t characterAt(std::u16string_view text, size_t i, size_t& length) {
+    if (!isSurrogatePair(text, i)) {
+        length = 1;
+        return text[i];
+    }
+    length = 2;
+    return 0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
 }
 
 // UTF-8 to UTF-16; every byte sequence that does not decode becomes U+FFFD,

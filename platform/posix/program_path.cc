@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/posix/program_search.h"
-#include "platform/utf8.h"
 
 namespace platform {
 
@@ -67,10 +66,6 @@ std::string invokedProgramPath(const char* argv0) {
         if (!path.empty()) return path;
     }
     return running;
-}
-
-ModuleInstance moduleOfInvocation(const char* argv0) {
-    return {decodeUtf8Escaped(invokedProgramPath(argv0))};
 }
 
 }  // namespace platform
