@@ -110,9 +110,14 @@ const char* iconName(BoxIcon icon) {
     return nullptr;
 }
 
-void forgetOpenBox(PendingBox* box) {
+// Takes the box off the open ones; false when it is no longer among them, as
+// the run's decision or a lost display took it off.
+bool forgetOpenBox(PendingBox* box) {
     std::vector<PendingBox*>& open = handOver().openBoxes;
-    open.erase(std::find(open.begin(), open.end(), box));
+    const auto found = std::find(open.begin(), open.end(), box);
+    if (found == open.end()) return false;
+    open.erase(found);
+    return true;
 }
 
 void onResponse(GtkDialog* dialog, gint response, gpointer data) {
@@ -128,7 +133,8 @@ void onResponse(GtkDialog* dialog, gint response, gpointer data) {
     HandOver& shared = handOver();
     {
         std::lock_guard lock(shared.mutex);
-        forgetOpenBox(box);
+        // A box taken off already is dead: its thread gets no answer.
+        if (!forgetOpenBox(box)) return;
         box->answer = answer;
         box->answered = true;
     }
