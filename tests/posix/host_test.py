@@ -7,6 +7,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import threading
 import time
 import unittest
@@ -255,6 +256,33 @@ class HashInParametersTest(e2e.Case):
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
         self.assert_recorded(["Backup", "#3", "done", "a#b", "c", "#d", "e", "#q", "#x"])
+
+
+class FailedStartStepTest(e2e.Case):
+    def test_a_step_of_the_start_that_fails_is_a_command_that_could_not_start(self):
+        # Preparing the started program's input from /dev/null fails.
+        self.env["LD_PRELOAD"] = os.environ["ASKLET_FAILING_SPAWN_STEP"]
+        self.env["ASAN_OPTIONS"] += " verify_asan_link_order=0"
+        self.write_parameters(self.command1_recording("started"), "-timeout=0")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("could not be started.", "Cannot allocate memory", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(1)
+        self.assert_nothing_started()
+
+
+class InheritedDescriptorsTest(e2e.Case):
+    def test_the_started_program_gets_the_standard_three_alone(self):
+        # The program is given descriptor 7 open, as a careless caller would.
+        listing = self.dir / "descriptors"
+        lister = ("import sys; from os.path import exists; "
+                  "beyond = [str(n) for n in range(3, 1024) if exists(f'/proc/self/fd/{n}')]; "
+                  "open(sys.argv[1], 'w').write(' '.join(beyond) or 'none')")
+        self.write_parameters(f'-command1={sys.executable}|-c "{lister}" {listing}', "-timeout=0")
+        terminal = e2e.Terminal(self, line=f"exec 7</dev/null; {self.program}")
+        terminal.assert_ended_cleanly()
+        self.assertTrue(e2e.wait_for(lambda: listing.exists() and listing.read_text()))
+        self.assertEqual("none", listing.read_text())
 
 
 class ClosedStandardErrorTest(DialogCase):
