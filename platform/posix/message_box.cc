@@ -14,7 +14,7 @@
 #include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/terminal_box.h"
-#include "platform/posix/withdraw_boxes.h"
+#include "platform/withdraw_boxes.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/box_fit.h"
-#include "platform/win32/open_boxes.h"
+#include "platform/withdraw_boxes.h"
 
 #include <windows.h>
 
@@ -73,7 +73,7 @@ bool isDialogClass(const wchar_t* name) {
     return ::CallNextHookEx(layoutHook, code, wParam, lParam);
 }
 
-// Shows the box, known to closeOpenBoxes() while it is open.
+// Shows the box, known to withdrawOtherThreadsBoxes() while it is open.
 int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     const ::DWORD thread = ::GetCurrentThreadId();
     boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, thread);
@@ -126,7 +126,9 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
     return showFittedBox(window, shownText, wholeCaption ? shownCaption.c_str() : nullptr, style);
 }
 
-void closeOpenBoxes() {
+// Ends the boxes that other threads have open, and keeps any box from
+// opening afterwards.
+void withdrawOtherThreadsBoxes() {
     std::vector<::HWND> boxes;
     {
         const std::lock_guard lock(boxesLock);
