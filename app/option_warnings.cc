@@ -115,7 +115,8 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
                                  {{u"value", platform::visibleExcerpt(source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::timeout);
-        source.origin.kind != OptionOrigin::Kind::builtIn && !isPlainMilliseconds(source.value)) {
+        source.origin.kind != OptionOrigin::Kind::builtIn &&
+        (source.valueCut || !isPlainMilliseconds(source.value))) {
         warnings.add(
             source.origin,
             messageText("-timeout={value} is read as {number} ms (a timeout is a plain number of "

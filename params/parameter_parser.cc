@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
@@ -65,11 +66,13 @@ bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) 
     std::u16string value;
     auto store = [&](Setting setting, auto& stored, bool& given, auto convert) {
         if (!overrideGiven && given) return;
-        stored = convert(value);
-        given = true;
         record.sources[static_cast<size_t>(setting)] = {origin, value};
+        stored = convert(std::move(value));
+        given = true;
     };
-    auto asText = [](const std::u16string& v) { return v; };
+    // A text is stored as read, without a copy: a value may be most of the
+    // memory the run has.
+    auto asText = [](std::u16string&& v) { return std::move(v); };
     using namespace option_names;
     // Every option name begins with '-', which has no letter case: any other
     // token, such as each comment line of a large file, is spared the ten

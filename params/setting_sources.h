@@ -44,9 +44,21 @@ struct OptionOrigin {
     int32_t line = 0;  // of the parameter file, counted from 1
 };
 
+// A value as read is kept up to this many characters: more than any report
+// quotes of it, and than any name, number or file name that a warning reads
+// in it, so that a huge text is not held twice.
+constexpr size_t sourceValueKept = 65536;
+
 struct SettingSource {
+    SettingSource() = default;
+    SettingSource(OptionOrigin origin, std::u16string_view value)
+        : origin(origin),
+          value(value.substr(0, sourceValueKept)),
+          valueCut(value.size() > sourceValueKept) {}
+
     OptionOrigin origin;  // builtIn: the setting keeps its default
-    std::u16string value;  // as read, unquoted, before any conversion
+    std::u16string value;  // as read, unquoted, before any conversion; cut
+    bool valueCut = false;
 };
 
 // A token that named no option, cut to `ignoredTokenKept` characters, which
