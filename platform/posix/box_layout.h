@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -30,10 +31,11 @@ struct BoxLayout {
 
 BoxLayout layoutOfStyle(UINT style);
 
-// One box: its text and caption, and its layout.
+// One box: its text and caption, which stay the caller's while the box is
+// open (a text may be most of the memory the run has), and its layout.
 struct BoxContent {
-    std::u16string text;
-    std::u16string caption;
+    std::u16string_view text;
+    std::u16string_view caption;
     BoxLayout layout;
 };
 

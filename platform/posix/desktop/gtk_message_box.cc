@@ -165,7 +165,7 @@ void openDialog(PendingBox* box) {
         gtk_widget_set_valign(image, GTK_ALIGN_START);
         gtk_box_pack_start(GTK_BOX(row), image, false, false, 0);
     }
-    GtkWidget* textArea = newTextArea(encodeUtf8(content.text));
+    GtkWidget* textArea = newTextArea(content.text);
     gtk_widget_set_valign(textArea, GTK_ALIGN_CENTER);
     gtk_box_pack_start(GTK_BOX(row), textArea, true, true, 0);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), row, true, true, 0);
