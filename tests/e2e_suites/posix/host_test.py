@@ -326,8 +326,10 @@ class MemoryLimitTest(e2e.Case):
     def test_parameter_file_too_large_for_memory_gives_the_two_messages(self):
         path = self.dir / "askParam.txt"
         self.big_file(path, b"-caption=Too large\n", 300, self.command1_recording("no").encode())
-        terminal = e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB))
-        terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=30)
+        self.assert_two_messages(e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB)), path)
+
+    def assert_two_messages(self, terminal, path):
+        terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=60)
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(path))
         terminal.press("Enter")
@@ -342,6 +344,35 @@ class MemoryLimitTest(e2e.Case):
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
         self.assert_recorded(["read"])
+
+    def test_a_text_of_200_mb_costs_twice_its_size_and_less_memory_is_no_crash(self):
+        # One line of 200 MB: the file's text and the value, each in UTF-16,
+        # are held at once only while the file is read.
+        path = self.dir / "askParam.txt"
+        head = f"-caption=Huge text\n{self.command1_recording('huge')}\n-text=".encode()
+        self.big_file(path, head, 200, b"\n", line_end=b"")
+        for limit, shown in ((600, False), (900, True)):
+            with self.subTest(limit=limit):
+                terminal = e2e.Terminal(self, runner=memory_limit(limit))
+                if shown:
+                    terminal.wait_for_text("Huge text", "free text", "[ OK ]", timeout=60)
+                    terminal.press("Enter")
+                    terminal.assert_ended_cleanly()
+                    self.assert_recorded(["huge"])
+                else:
+                    self.assert_two_messages(terminal, path)
+
+    def test_an_allocation_that_fails_on_the_prompt_thread_ends_the_run_with_a_message(self):
+        # The prompt's own copy of the text, with its line breaks in, cannot
+        # be allocated.
+        self.env["LD_PRELOAD"] = os.environ["ASKLET_FAILING_LARGE_ALLOCATION"]
+        self.write_parameters("-text=" + "line\\n" * 200_000, self.command1_recording("no"),
+                              "-timeout=60000")
+        terminal = e2e.Terminal(self)
+        terminal.assert_ended_cleanly(1)
+        self.assertEqual("ask: not enough memory; the run ends here\n",
+                         (self.dir / "stderr").read_text())
+        self.assert_nothing_started()
 
     def test_shortcut_is_read_up_to_its_line_end(self):
         target = f'"{e2e.RECORDER}" shortcut'
