@@ -38,6 +38,7 @@ public:
     }
 
     void finish() { decoder_.finish(); }
+    TextEncoding encoding() const { return decoder_.encoding(); }
 
 private:
     std::u16string& text_;
@@ -49,13 +50,14 @@ private:
 }  // namespace
 
 bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
-                  std::u16string& fileText) {
+                  std::u16string& fileText, TextEncoding* readAs) {
     if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) return false;
     std::u16string text;
     try {
         DecodingSink sink(text, lastLine);
         if (!readRegularFile(path, sink)) return false;
         sink.finish();
+        if (readAs) *readAs = sink.encoding();
     } catch (const std::bad_alloc&) {
         return false;  // a file larger than the memory that is left
     } catch (const std::length_error&) {
