@@ -65,7 +65,9 @@ int takeNewTerminal() {
     return master;
 }
 
-// Holds the thread that the signal reaches until it is resumed.
+// Holds the thread that the signal reaches until it is resumed. SIGURG, which
+// the terminal's mode leaves alone: it restores the terminal on the signals
+// that end a process.
 sem_t held;
 sem_t resumed;
 void holdThread(int) {
@@ -84,7 +86,7 @@ void holdThread(int) {
     sem_init(&resumed, 0, 0);
     struct sigaction hold {};
     hold.sa_handler = holdThread;
-    sigaction(SIGUSR1, &hold, nullptr);
+    sigaction(SIGURG, &hold, nullptr);
 
     static const BoxContent prompt{u"Back up now?", u"Backup",
                                    layoutOfStyle(platform::MB_OKCANCEL)};
@@ -99,7 +101,7 @@ void holdThread(int) {
     std::string failure;
     // Once the lock is free again, the prompt's thread waits for its answer.
     platform::terminalBoxesAvailable(failure);
-    tgkill(getpid(), promptThread, SIGUSR1);
+    tgkill(getpid(), promptThread, SIGURG);
     sem_wait(&held);
 
     type(master, "\r");
