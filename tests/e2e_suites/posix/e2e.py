@@ -101,6 +101,12 @@ class Case(unittest.TestCase):
             env[variable] = f"{env.get(variable, '')} {report}".strip()
         return env
 
+    def discard_sanitizer_reports(self):
+        """Drops the reports written so far: a case that provokes one (a fault
+        signal sent on purpose) expects them."""
+        for report in self.sanitizer_reports.glob("report*"):
+            report.unlink()
+
     def _fail_on_sanitizer_reports(self):
         """Fails the case with every report that a sanitizer wrote in it,
         whatever the case itself concluded from the program's exit status."""

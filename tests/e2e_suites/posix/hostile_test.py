@@ -297,6 +297,7 @@ class SignalDuringThePromptTest(e2e.Case):
             self.assertNotEqual(terminal.exit_code(), 0)
             self.assertEqual((self.dir / "mode-after").read_text(),
                              (self.dir / "mode-before").read_text())
+            self.discard_sanitizer_reports()
         else:
             terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
         self.assertTrue(terminal.cursor_shown())
