@@ -282,7 +282,8 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
                                  {{u"option", optionText(Setting::icon, source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::timeout);
-        source.origin.kind != OptionOrigin::Kind::builtIn && !isPlainMilliseconds(source.value)) {
+        source.origin.kind != OptionOrigin::Kind::builtIn &&
+        (source.valueCut || !isPlainMilliseconds(source.value))) {
         warnings.add(source.origin,
                      messageText("{option} is read as {number} ms (a timeout is a plain number of "
                                  "milliseconds, at most {largest})",
@@ -303,10 +304,10 @@ void warnMissingPreselectedButton(Warnings& warnings, const ParseRecord& record,
                               {u"buttons", buttonSetName(parameters)}}));
 }
 
-void warnCommands(Warnings& warnings, const ParseRecord& record) {
+void warnCommands(Warnings& warnings, const ParseRecord& record, const Parameters& parameters) {
     for (const Setting setting : {Setting::command1, Setting::command2}) {
         const SettingSource& source = record.of(setting);
-        const std::u16string_view command = source.value;
+        const std::u16string_view command = record.valueAsRead(setting, parameters);
         const std::u16string_view file = command.substr(0, command.find(u'|'));
         if (!command.empty() && file.empty()) {
             warnings.add(source.origin,
@@ -332,16 +333,17 @@ void warnCommands(Warnings& warnings, const ParseRecord& record) {
 
 // A carriage return that the reading left at a value's end (a line that ends
 // in CR CR LF) is part of the value.
-void warnLineEnds(Warnings& warnings, const ParseRecord& record) {
+void warnLineEnds(Warnings& warnings, const ParseRecord& record, const Parameters& parameters) {
     for (const OptionEntry& option : optionTable) {
         const SettingSource& source = record.of(option.setting);
-        if (source.origin.kind == OptionOrigin::Kind::builtIn || !source.value.ends_with(u'\r')) {
+        const std::u16string_view value = record.valueAsRead(option.setting, parameters);
+        if (source.origin.kind == OptionOrigin::Kind::builtIn || !value.ends_with(u'\r')) {
             continue;
         }
         warnings.add(source.origin,
                      messageText("{option} ends in a carriage return (^M), which is part of the "
                                  "value; end the line with a single line end",
-                                 {{u"option", optionText(option, source.value)}}));
+                                 {{u"option", optionText(option, value)}}));
     }
 }
 
@@ -356,7 +358,7 @@ std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
     warnParameterFile(warnings, record);
     warnValues(warnings, record, parser.parameters);
     warnMissingPreselectedButton(warnings, record, parser.parameters);
-    warnCommands(warnings, record);
-    warnLineEnds(warnings, record);
+    warnCommands(warnings, record, parser.parameters);
+    warnLineEnds(warnings, record, parser.parameters);
     return warnings.inOrder();
 }

@@ -42,8 +42,14 @@ void startTimeoutThread() {
 platform::DWORD messageBoxThreadProc(void*) {
     AppState& state = appState();
     const Parameters& parameters = state.parser.parameters;
-    std::u16string text = parameters.text;
-    if (!parameters.newline.empty()) text = replaceAll(text, parameters.newline, u"\n");
+    // The thread's own copy of the text is made only where a marker is
+    // replaced: the parameters stay as they are while it runs, and a text
+    // may be most of the memory the run has.
+    const bool marked = !parameters.newline.empty() &&
+                        parameters.text.find(parameters.newline) != std::u16string::npos;
+    const std::u16string replaced =
+        marked ? replaceAll(parameters.text, parameters.newline, u"\n") : std::u16string();
+    const std::u16string& text = marked ? replaced : parameters.text;
     const int answer = platform::MessageBoxW(state.ownerWindow, text.c_str(),
                                              parameters.caption.c_str(), promptStyle(parameters));
     state.answerCode = answer;

@@ -6,6 +6,9 @@ std::u16string replaceAll(std::u16string_view source, std::u16string_view marker
     // search goes on in the source; the result is built once, in order.
     if (marker.empty()) return std::u16string(source);
     std::u16string result;
+    // Room for a result no longer than the source, so that it grows without a
+    // second copy.
+    if (replacement.size() <= marker.size()) result.reserve(source.size());
     size_t copied = 0;
     for (size_t found = source.find(marker); found != std::u16string_view::npos;
          found = source.find(marker, copied)) {

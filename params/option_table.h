@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "params/option_grammar.h"
 #include "params/parameters.h"
@@ -30,29 +31,32 @@ struct OptionEntry {
     std::u16string_view name;
     // Null for paramFile, which has no mark: only the command line sets it.
     bool Parameters::*given;
-    // Stores an option's unquoted value; a path is resolved against the
-    // program's path.
-    void (*read)(Parameters& parameters, std::u16string_view value,
-                 std::u16string_view programPath);
+    // Stores an option's unquoted value; a text takes the value's storage
+    // over, without a copy, as a value may be most of the memory the run has;
+    // a path is resolved against the program's path.
+    void (*read)(Parameters& parameters, std::u16string& value, std::u16string_view programPath);
     // The setting as an option would give it: a value name for the style
     // bits, a number in digits, a text as it stands.
     std::u16string (*shown)(const Parameters& parameters);
+    // The setting itself where it holds the value as read (a text); null
+    // where the value is converted.
+    std::u16string Parameters::*asRead = nullptr;
 };
 
 namespace option_reading {
 
 template <auto member, auto convert>
-void converted(Parameters& parameters, std::u16string_view value, std::u16string_view) {
+void converted(Parameters& parameters, std::u16string& value, std::u16string_view) {
     parameters.*member = convert(value);
 }
 
 template <auto member>
-void asText(Parameters& parameters, std::u16string_view value, std::u16string_view) {
-    parameters.*member = std::u16string(value);
+void asText(Parameters& parameters, std::u16string& value, std::u16string_view) {
+    parameters.*member = std::move(value);
 }
 
 // The parameter file that a value names, beside the program unless absolute.
-void parameterFile(Parameters& parameters, std::u16string_view value,
+void parameterFile(Parameters& parameters, std::u16string& value,
                    std::u16string_view programPath);
 
 template <auto member>
@@ -86,17 +90,21 @@ inline constexpr OptionEntry optionTable[] = {
      option_reading::converted<&Parameters::icon, parseIcon>,
      option_reading::named<&Parameters::icon, iconName>},
     {Setting::text, u"-text=", &Parameters::textGiven, option_reading::asText<&Parameters::text>,
-     option_reading::text<&Parameters::text>},
+     option_reading::text<&Parameters::text>, &Parameters::text},
     {Setting::newline, u"-newline=", &Parameters::newlineGiven,
-     option_reading::asText<&Parameters::newline>, option_reading::text<&Parameters::newline>},
+     option_reading::asText<&Parameters::newline>, option_reading::text<&Parameters::newline>,
+     &Parameters::newline},
     {Setting::caption, u"-caption=", &Parameters::captionGiven,
-     option_reading::asText<&Parameters::caption>, option_reading::text<&Parameters::caption>},
+     option_reading::asText<&Parameters::caption>, option_reading::text<&Parameters::caption>,
+     &Parameters::caption},
     {Setting::timeout, u"-timeout=", &Parameters::timeoutGiven,
      option_reading::converted<&Parameters::timeout, parseDecimal>, option_reading::timeout},
     {Setting::command1, u"-command1=", &Parameters::command1Given,
-     option_reading::asText<&Parameters::command1>, option_reading::text<&Parameters::command1>},
+     option_reading::asText<&Parameters::command1>, option_reading::text<&Parameters::command1>,
+     &Parameters::command1},
     {Setting::command2, u"-command2=", &Parameters::command2Given,
-     option_reading::asText<&Parameters::command2>, option_reading::text<&Parameters::command2>},
+     option_reading::asText<&Parameters::command2>, option_reading::text<&Parameters::command2>,
+     &Parameters::command2},
     {Setting::paramFile, u"-paramFile=", nullptr, option_reading::parameterFile,
      option_reading::text<&Parameters::paramFile>},
 };

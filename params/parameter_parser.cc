@@ -107,7 +107,7 @@ std::u16string programFileName(std::u16string_view path) {
     return parts.empty() ? std::u16string() : parts.back();
 }
 
-void option_reading::parameterFile(Parameters& parameters, std::u16string_view value,
+void option_reading::parameterFile(Parameters& parameters, std::u16string& value,
                                    std::u16string_view programPath) {
     parameters.paramFile = resolveParameterFilePath(programPath, value);
 }
@@ -129,9 +129,10 @@ bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) 
         if (fromFile) recordIgnoredToken(token);
         return true;
     }
+    // Recorded first: reading a text takes the value over.
+    record.sources[static_cast<size_t>(option->setting)] = {origin, value};
     option->read(parameters, value, programPath);
     if (option->given) parameters.*option->given = true;
-    record.sources[static_cast<size_t>(option->setting)] = {origin, value};
     return true;
 }
 

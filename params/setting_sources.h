@@ -21,9 +21,21 @@ struct OptionOrigin {
     int32_t argument = 0;  // of the command line, counted from 1
 };
 
+// A value as read is kept up to this many characters: more than any report
+// quotes of it, and than any name, number or file name that a warning reads
+// in it, so that a huge text is not held twice.
+constexpr size_t sourceValueKept = 65536;
+
 struct SettingSource {
+    SettingSource() = default;
+    SettingSource(OptionOrigin origin, std::u16string_view value)
+        : origin(origin),
+          value(value.substr(0, sourceValueKept)),
+          valueCut(value.size() > sourceValueKept) {}
+
     OptionOrigin origin;  // builtIn: the setting keeps its default
-    std::u16string value;  // as read, unquoted, before any conversion
+    std::u16string value;  // as read, unquoted, before any conversion; cut
+    bool valueCut = false;
 };
 
 // A token that named no option, or a line of the parameter file that has the
@@ -71,5 +83,14 @@ struct ParseRecord {
 
     const SettingSource& of(Setting setting) const {
         return sources[static_cast<size_t>(setting)];
+    }
+
+    // A setting's value as read, whole: the setting itself where it holds
+    // the text as read, else what is kept above.
+    std::u16string_view valueAsRead(Setting setting, const Parameters& parameters) const {
+        const SettingSource& source = of(setting);
+        const std::u16string Parameters::*text = optionOf(setting).asRead;
+        if (!text || source.origin.kind == OptionOrigin::Kind::builtIn) return source.value;
+        return parameters.*text;
     }
 };

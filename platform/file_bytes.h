@@ -21,10 +21,12 @@ protected:
 };
 
 // Hands the bytes of the regular file at `path` to `sink`, in order, at most
-// `limit` of them, until the sink wants no more; false when the path names no regular file that can be
-// opened. Folders, FIFOs and devices are refused, so none can block or feed
-// the reader without end. A read error ends the bytes where it occurs. What
-// the sink throws (std::bad_alloc) passes through, the file closed.
+// `limit` of them, until the sink wants no more; false when the path names no
+// regular file that can be opened and read. Folders, FIFOs and devices are
+// refused, so none can block or feed the reader without end. A read error,
+// at the start or part-way, is a file that cannot be read: false, and what
+// the sink was given is no file's text. What the sink throws (std::bad_alloc)
+// passes through, the file closed.
 bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit = UINT64_MAX);
 
 }  // namespace platform

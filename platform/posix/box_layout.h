@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,13 +38,14 @@ BoxLayout layoutOfStyle(UINT style);
 // Yes, No and Cancel; Cancel beyond the set.
 const char* timeoutAnswerLabel(UINT style);
 
-// One box: its text and caption, and its layout.
+// One box: its text and caption, which stay the caller's while the box is
+// open (a text may be most of the memory the run has), and its layout.
 struct BoxContent {
-    BoxContent(std::u16string text, std::u16string caption, BoxLayout layout)
-        : text(std::move(text)), caption(std::move(caption)), layout(std::move(layout)) {}
+    BoxContent(std::u16string_view text, std::u16string_view caption, BoxLayout layout)
+        : text(text), caption(caption), layout(std::move(layout)) {}
 
-    std::u16string text;
-    std::u16string caption;
+    std::u16string_view text;
+    std::u16string_view caption;
     BoxLayout layout;
     // The prompt's alone: the time left until its timeout answers.
     std::optional<Countdown> countdown;

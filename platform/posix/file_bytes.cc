@@ -48,7 +48,8 @@ bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit)
         const ssize_t count =
             read(descriptor, chunk, static_cast<size_t>(std::min<uint64_t>(limit, sizeof chunk)));
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
+        if (count < 0) return false;
+        if (count == 0) break;
         if (!sink.append({chunk, static_cast<size_t>(count)})) break;
         limit -= static_cast<uint64_t>(count);
     }

@@ -15,7 +15,7 @@
 #include "platform/posix/diagnostics.h"
 #include "platform/posix/terminal_box.h"
 #include "platform/posix/timeout_end.h"
-#include "platform/posix/withdraw_boxes.h"
+#include "platform/withdraw_boxes.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
 

@@ -18,7 +18,7 @@
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
 #include "platform/posix/terminal_box.h"
-#include "platform/posix/withdraw_boxes.h"
+#include "platform/withdraw_boxes.h"
 #include "platform/shortcut_text.h"
 #include "platform/utf8.h"
 

@@ -241,6 +241,20 @@ void openTerminal() {
     session().usable = true;
 }
 
+// Takes the box off the list of open boxes; false when it is no longer on
+// it, as the run's decision withdrew it.
+bool takeOff(std::vector<OpenBox*>& boxes, const OpenBox* box) {
+    const auto found = std::find(boxes.begin(), boxes.end(), box);
+    if (found == boxes.end()) return false;
+    boxes.erase(found);
+    return true;
+}
+
+// Blocks the calling thread for good: its box is dead.
+[[noreturn]] void waitForever(std::unique_lock<std::mutex>& lock) {
+    for (;;) session().changed.wait(lock);
+}
+
 // Leaves the box mode once no box is open, so that the key reader stops
 // reading the terminal.
 void leaveOnceEmpty(Session& shared, bool freshLine) {
@@ -272,15 +286,15 @@ int showTerminalMessageBox(const BoxContent& content) {
     const bool late = shared.decider && *shared.decider != std::this_thread::get_id();
     const BoxModeEntry entry = late ? BoxModeEntry::ending : enterBoxMode();
     if (entry == BoxModeEntry::unusable) return 0;
-    if (entry == BoxModeEntry::ending) {
-        shared.changed.wait(lock, [] { return false; });
-    }
+    if (entry == BoxModeEntry::ending) waitForever(lock);
     OpenBox box{&content, content.layout.preselected, std::nullopt};
     boxes.push_back(&box);
     drawTop(shared, Place::belowTheCursor);
     shared.changed.notify_all();
     shared.changed.wait(lock, [&] { return box.answer.has_value(); });
-    boxes.erase(std::find(boxes.begin(), boxes.end(), &box));
+    // A key may have answered the box just before the run decided on another
+    // thread and withdrew it: withdrawn, it is dead all the same.
+    if (!takeOff(boxes, &box)) waitForever(lock);
     if (!shared.usable) return 0;
     if (inBoxMode()) writeToTerminal("\n");
     if (boxes.empty()) {

@@ -142,49 +142,78 @@ struct Rows {
     size_t count = 0;
 };
 
-Rows wrapText(std::u16string_view text, size_t width, size_t keep) {
-    Rows rows;
-    std::u16string row;
-    size_t used = 0;
-    size_t afterBlank = 0;    // where the row's last word begins,
-    size_t lastWordUsed = 0;  // and its columns; `used` when it has no blank
-    const auto endRow = [&](std::u16string carried, size_t carriedColumns) {
-        if (rows.count++ < keep) rows.kept.push_back(std::move(row));
-        row = std::move(carried);
-        used = lastWordUsed = carriedColumns;
-        afterBlank = 0;
-    };
-    const auto add = [&](std::u16string_view character, size_t columns) {
-        if (width != 0 && used > 0 && used + columns > width) {
-            // The last word moves on to the next row, unless it is the row.
-            const bool wordBreak = lastWordUsed < used;
-            const size_t carriedColumns = wordBreak ? lastWordUsed : 0;
-            std::u16string carried = wordBreak ? row.substr(afterBlank) : std::u16string();
-            if (wordBreak) row.resize(afterBlank);
-            endRow(std::move(carried), carriedColumns);
-        }
-        if (rows.count < keep) row += character;
-        used += columns;
-        lastWordUsed += columns;
-        if (character == u" ") {
-            afterBlank = row.size();
-            lastWordUsed = 0;
-        }
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n') {
-            endRow({}, 0);
-        } else if (text[i] == u'\t') {
-            for (size_t blanks = 8 - used % 8; blanks > 0; --blanks) add(u" ", 1);
-        } else {
-            size_t length;
-            const char32_t c = characterAt(text, i, length);
-            add(text.substr(i, length), columnsOf(c));
-            i += length - 1;
+// Takes a text piece by piece, so that the text need not be held whole.
+class RowWrapper {
+public:
+    RowWrapper(size_t width, size_t keep) : width_(width), keep_(keep) {}
+
+    void feed(std::u16string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\n') {
+                endRow({}, 0);
+            } else if (text[i] == u'\t') {
+                for (size_t blanks = 8 - used_ % 8; blanks > 0; --blanks) add(u" ", 1);
+            } else {
+                size_t length;
+                const char32_t c = characterAt(text, i, length);
+                add(text.substr(i, length), columnsOf(c));
+                i += length - 1;
+            }
         }
     }
-    endRow({}, 0);
-    return rows;
+
+    Rows finish() {
+        endRow({}, 0);
+        return std::move(rows_);
+    }
+
+private:
+    void endRow(std::u16string carried, size_t carriedColumns) {
+        if (rows_.count++ < keep_) rows_.kept.push_back(std::move(row_));
+        row_ = std::move(carried);
+        used_ = lastWordUsed_ = carriedColumns;
+        afterBlank_ = 0;
+    }
+
+    void add(std::u16string_view character, size_t columns) {
+        if (width_ != 0 && used_ > 0 && used_ + columns > width_) {
+            // The last word moves on to the next row, unless it is the row.
+            const bool wordBreak = lastWordUsed_ < used_;
+            const size_t carriedColumns = wordBreak ? lastWordUsed_ : 0;
+            std::u16string carried = wordBreak ? row_.substr(afterBlank_) : std::u16string();
+            if (wordBreak) row_.resize(afterBlank_);
+            endRow(std::move(carried), carriedColumns);
+        }
+        if (rows_.count < keep_) row_ += character;
+        used_ += columns;
+        lastWordUsed_ += columns;
+        if (character == u" ") {
+            afterBlank_ = row_.size();
+            lastWordUsed_ = 0;
+        }
+    }
+
+    size_t width_;
+    size_t keep_;
+    Rows rows_;
+    std::u16string row_;
+    size_t used_ = 0;
+    size_t afterBlank_ = 0;    // where the row's last word begins,
+    size_t lastWordUsed_ = 0;  // and its columns; `used_` when it has no blank
+};
+
+// The text made visible and wrapped a piece at a time: a text of any size
+// costs the rows that are kept, never a visible copy of it whole.
+Rows wrapVisibleText(std::u16string_view text, bool keepLineFeeds, size_t width, size_t keep) {
+    constexpr size_t piece = 1 << 16;
+    RowWrapper wrapper(width, keep);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(start + piece, text.size());
+        if (end < text.size() && isSurrogatePair(text, end - 1)) ++end;  // a pair stays whole
+        wrapper.feed(visibleText(text.substr(start, end - start), keepLineFeeds));
+        start = end;
+    }
+    return wrapper.finish();
 }
 
 std::string styled(const char* style, const std::string& bytes, const TerminalShape& shape) {
@@ -296,8 +325,8 @@ Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shap
     // The text hangs beside the sign, unless the terminal is too narrow.
     const size_t indent = width == 0 || width > 2 * sign.size() ? sign.size() : 0;
     const size_t keep = shape.rows == 0 ? std::numeric_limits<size_t>::max() : shape.rows;
-    const Rows caption = wrapText(visibleText(box.caption, false), width, keep);
-    const Rows text = wrapText(visibleText(box.text, true), width == 0 ? 0 : width - indent, keep);
+    const Rows caption = wrapVisibleText(box.caption, false, width, keep);
+    const Rows text = wrapVisibleText(box.text, true, width == 0 ? 0 : width - indent, keep);
     const Drawing help = wrapItems(keyHelp(layout), 3, width);
     const Drawing buttons = renderButtons(layout, focus, shape, countdown);
 

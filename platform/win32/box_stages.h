@@ -4,7 +4,7 @@
 namespace platform {
 
 enum class BoxStage {
-    registered,    // known to closeOpenBoxes(), about to be created
+    registered,    // known to withdrawOtherThreadsBoxes(), about to be created
     initialising,  // created, its buttons and text not yet made
     initialised,   // laid out and kept, about to be shown and run
     recreated,     // destroyed to be shown anew with another start of its text

@@ -47,7 +47,8 @@ bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit)
     while (limit > 0) {
         DWORD count = 0;
         const DWORD wanted = static_cast<DWORD>(std::min<uint64_t>(limit, sizeof chunk));
-        if (!::ReadFile(handle, chunk, wanted, &count, nullptr) || count == 0) break;
+        if (!::ReadFile(handle, chunk, wanted, &count, nullptr)) return false;
+        if (count == 0) break;
         if (!sink.append({chunk, count})) break;
         limit -= count;
     }

@@ -10,7 +10,7 @@
 
 #include "platform/win32/box_fit.h"
 #include "platform/win32/box_stages.h"
-#include "platform/win32/open_boxes.h"
+#include "platform/withdraw_boxes.h"
 
 #include <windows.h>
 
@@ -28,7 +28,7 @@ std::atomic<bool> boxesClosed = false;
 // Sent to a box so that its own thread ends it: ended from another thread, a
 // box that is still being created may lose the end and come up all the same.
 constexpr ::UINT endBoxMessage = WM_APP + 0x41;
-// How long closeOpenBoxes() waits for a box's thread to end its box.
+// How long withdrawOtherThreadsBoxes() waits for a box's thread to end its box.
 constexpr ::UINT endBoxWait = 5000;
 
 bool closedForThisThread() {
@@ -71,7 +71,7 @@ bool isDialogClass(const wchar_t* name) {
 // run no longer wants, or that holds another start of the text than it
 // shows, is destroyed (a box ended there would still be shown for a
 // moment), the latter to be shown anew with that start. Later, the request
-// of closeOpenBoxes() ends the box on this thread.
+// of withdrawOtherThreadsBoxes() ends the box on this thread.
 ::LRESULT CALLBACK watchBox(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     if (message == endBoxMessage) {
         if (thisBoxLaidOut) ::EndDialog(box, 0);
@@ -122,7 +122,7 @@ bool isDialogClass(const wchar_t* name) {
     return ::CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
-// Shows the box, known to closeOpenBoxes() while it is open.
+// Shows the box, known to withdrawOtherThreadsBoxes() while it is open.
 int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, ::GetCurrentThreadId());
     const int answer = ::MessageBoxW(owner, text, caption, style);
@@ -177,7 +177,9 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
     return showFittedBox(window, shownText, wholeCaption ? shownCaption.c_str() : nullptr, style);
 }
 
-void closeOpenBoxes() {
+// Ends the boxes that other threads have open, and keeps any from opening
+// afterwards.
+void withdrawOtherThreadsBoxes() {
     std::vector<::HWND> boxes;
     {
         const std::lock_guard lock(boxesLock);

@@ -9,9 +9,9 @@
 
 #include "platform/shortcut_text.h"
 #include "platform/win32/com_scope.h"
-#include "platform/win32/open_boxes.h"
 #include "platform/win32/shell_link.h"
 #include "platform/win32/system_library.h"
+#include "platform/withdraw_boxes.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -80,7 +80,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     }
     // The run has decided: a prompt still up after a timeout goes before
     // the shell can show a box of its own about the command.
-    closeOpenBoxes();
+    withdrawOtherThreadsBoxes();
     ComScope com;
     if (shell.lpFile && hasLinkEnding(shell.lpFile)) {
         // The shell follows a link to a link without end when they form a

@@ -119,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"CarriageReturnLeftAtTheEnd", u"", "-text=a\r\r\n-caption=b\r\n",
                     {u"FILE:1: -text=a^M ends in a carriage return (^M), which is part of the "
                      u"value; end the line with a single line end"}},
+        WarningCase{"ValuesLongerThanTheRecordKeepsOfThem", u"",
+                    "-command2=x|" + std::string(70'000, 'a') + "\0b\n"s + "-caption=" +
+                        std::string(70'000, 'c') + "\r\r\n-timeout=" + std::string(70'000, '0') +
+                        "5\n",
+                    {u"FILE:1: -command2=x|" + std::u16string(78, u'a') +
+                         u"... holds a NUL character, where the command is cut: only x|" +
+                         std::u16string(78, u'a') + u"... is used",
+                     u"FILE:2: -caption=" + std::u16string(80, u'c') +
+                         u"... ends in a carriage return (^M), which is part of the value; end "
+                         u"the line with a single line end",
+                     u"FILE:3: -timeout=" + std::u16string(80, u'0') +
+                         u"... is read as 5 ms (a timeout is a plain number of milliseconds, at "
+                         u"most 4294967295)"}},
         WarningCase{"InTheOrderOfArgumentsThenLines", u"-timeout=x -bogus -icon=nope",
                     "-comand1=y\n-buttonType=no\n",
                     {u"command line: -timeout=x is read as 0 ms (a timeout is a plain number of "

@@ -159,7 +159,7 @@ const char* shownLabel(const char* stockLabel) {
 // Wayland has no word for a window that cannot be closed: a compositor that
 // draws the title bar itself (KWin) gives it a close button. A title bar of
 // the box's own, as GTK draws it for its dialogs, has none.
-void drawOwnTitleBar(GtkWindow* window, const std::u16string& caption) {
+void drawOwnTitleBar(GtkWindow* window, std::u16string_view caption) {
     if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)))) return;
     GtkWidget* bar = gtk_header_bar_new();
     gtk_header_bar_set_title(GTK_HEADER_BAR(bar), encodeUtf8(caption).c_str());
@@ -173,11 +173,16 @@ void drawOwnTitleBar(GtkWindow* window, const std::u16string& caption) {
 
 // As much of a text as a screen reader says at once: up to some 500 bytes,
 // cut after a blank where one is near the end, else between two characters.
-std::string textBeginning(const std::string& text) {
+// Only the beginning is encoded: a text may be most of the run's memory.
+std::string textBeginning(std::u16string_view shown) {
     constexpr size_t spoken = 500;
-    if (text.size() <= spoken) return text;
-    const char* cut = g_utf8_find_prev_char(text.c_str(), text.c_str() + spoken + 1);
-    size_t length = static_cast<size_t>(cut - text.c_str());
+    const std::string text = encodeUtf8(shown.substr(0, spoken));
+    if (shown.size() <= spoken && text.size() <= spoken) return text;
+    size_t length = text.size();
+    if (length > spoken) {
+        const char* cut = g_utf8_find_prev_char(text.c_str(), text.c_str() + spoken + 1);
+        length = static_cast<size_t>(cut - text.c_str());
+    }
     const size_t blank = text.find_last_of(" \n", length);
     if (blank != std::string::npos && blank > length / 2) length = blank;
     return text.substr(0, length) + "…";
@@ -186,7 +191,8 @@ std::string textBeginning(const std::string& text) {
 // The box is an alert, as GTK's own message dialogs, which a screen reader
 // reads whole when it appears: its caption as its name, its text as its
 // description, the text's widget related to it.
-void describeForScreenReaders(GtkWidget* dialog, const std::string& text, GtkWidget* textHolder) {
+void describeForScreenReaders(GtkWidget* dialog, std::u16string_view text,
+                              GtkWidget* textHolder) {
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
     AtkObject* alert = gtk_widget_get_accessible(dialog);
     atk_object_set_role(alert, ATK_ROLE_ALERT);
@@ -197,9 +203,14 @@ void describeForScreenReaders(GtkWidget* dialog, const std::string& text, GtkWid
     atk_object_add_relationship(described, ATK_RELATION_LABELLED_BY, alert);
 }
 
-void forgetOpenBox(PendingBox* box) {
+// Takes the box off the open ones; false when it is no longer among them, as
+// the run's decision or a lost display took it off.
+bool forgetOpenBox(PendingBox* box) {
     std::vector<PendingBox*>& open = handOver().openBoxes;
-    open.erase(std::find(open.begin(), open.end(), box));
+    const auto found = std::find(open.begin(), open.end(), box);
+    if (found == open.end()) return false;
+    open.erase(found);
+    return true;
 }
 
 void onResponse(GtkDialog* dialog, gint response, gpointer data) {
@@ -215,7 +226,8 @@ void onResponse(GtkDialog* dialog, gint response, gpointer data) {
     HandOver& shared = handOver();
     {
         std::lock_guard lock(shared.mutex);
-        forgetOpenBox(box);
+        // A box taken off already is dead: its thread gets no answer.
+        if (!forgetOpenBox(box)) return;
         box->answer = answer;
         box->answered = true;
     }
@@ -247,8 +259,7 @@ void openDialog(PendingBox* box) {
         gtk_box_pack_start(GTK_BOX(row), image, false, false, 0);
         atk_object_set_name(gtk_widget_get_accessible(image), content.iconName.c_str());
     }
-    const std::string text = encodeUtf8(content.text);
-    GtkWidget* textArea = newTextArea(text);
+    GtkWidget* textArea = newTextArea(content.text);
     gtk_widget_set_valign(textArea, GTK_ALIGN_CENTER);
     gtk_box_pack_start(GTK_BOX(row), textArea, true, true, 0);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), row, true, true, 0);
@@ -273,7 +284,7 @@ void openDialog(PendingBox* box) {
         std::lock_guard lock(handOver().mutex);
         handOver().openBoxes.push_back(box);
     }
-    describeForScreenReaders(widget, text, textHolder);
+    describeForScreenReaders(widget, content.text, textHolder);
     gtk_widget_grab_focus(preselected);
     guardInput(widget, std::move(buttons), preselected);
     gtk_widget_show_all(widget);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -32,38 +35,58 @@ struct TextExtent {
     bool whole;  // the whole text was measured
 };
 
-// The text as the view shows it: a word longer than 60 characters gets an
-// invisible break opportunity (U+200B) after each 60, and a paragraph longer
-// than 16 KiB ends at the next such place or blank, so that the time to lay
-// it out grows with the text, and the view lays out only the paragraphs in
-// sight.
-std::string viewText(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size() + text.size() / 16);
-    size_t paragraphStart = 0;
-    int word = 0;
-    for (const char* next = text.data(); next < text.data() + text.size();) {
-        const char* character = next;
-        next = g_utf8_next_char(next);
-        const gunichar c = g_utf8_get_char(character);
-        const bool longParagraph = shown.size() - paragraphStart >= longestParagraph;
-        const bool blank = c == ' ' || c == '\t';
-        if (c == '\n' || (blank && longParagraph)) {
-            shown += '\n';
-            paragraphStart = shown.size();
-            word = 0;
-            continue;
+// The text as the view shows it, in UTF-8: a word longer than 60 characters
+// gets an invisible break opportunity (U+200B) after each 60, and a paragraph
+// longer than 16 KiB ends at the next such place or blank, so that the time
+// to lay it out grows with the text, and the view lays out only the
+// paragraphs in sight. The text is taken a piece at a time, so that no
+// second whole copy of it is made on the way.
+class ViewText {
+public:
+    explicit ViewText(size_t size) { shown_.reserve(size + size / 16); }
+
+    void feed(std::string_view text) {
+        for (const char* next = text.data(); next < text.data() + text.size();) {
+            const char* character = next;
+            next = g_utf8_next_char(next);
+            const gunichar c = g_utf8_get_char(character);
+            const bool longParagraph = shown_.size() - paragraphStart_ >= longestParagraph;
+            const bool blank = c == ' ' || c == '\t';
+            if (c == '\n' || (blank && longParagraph)) {
+                shown_ += '\n';
+                paragraphStart_ = shown_.size();
+                word_ = 0;
+                continue;
+            }
+            if (blank) {
+                word_ = 0;
+            } else if (++word_ > longestWord && !g_unichar_ismark(c)) {
+                shown_ += longParagraph ? "\n" : "\u200B";
+                if (longParagraph) paragraphStart_ = shown_.size();
+                word_ = 1;
+            }
+            shown_.append(character, next);
         }
-        if (blank) {
-            word = 0;
-        } else if (++word > longestWord && !g_unichar_ismark(c)) {
-            shown += longParagraph ? "\n" : "\u200B";
-            if (longParagraph) paragraphStart = shown.size();
-            word = 1;
-        }
-        shown.append(character, next);
     }
-    return shown;
+
+    std::string take() { return std::move(shown_); }
+
+private:
+    std::string shown_;
+    size_t paragraphStart_ = 0;
+    int word_ = 0;
+};
+
+std::string viewText(std::u16string_view text) {
+    constexpr size_t piece = 1 << 16;
+    ViewText view(text.size());
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(start + piece, text.size());
+        if (end < text.size() && isSurrogatePair(text, end - 1)) ++end;  // a pair stays whole
+        view.feed(encodeUtf8(text.substr(start, end - start)));
+        start = end;
+    }
+    return view.take();
 }
 
 // The text's size as the view shows it, wrapped at 60 average characters;
@@ -215,7 +238,7 @@ void fitTextView(GtkWidget* area, GtkWidget* dialog, int widest, int tallest) {
 
 }  // namespace
 
-GtkWidget* newTextArea(std::string_view text) {
+GtkWidget* newTextArea(std::u16string_view text) {
     const std::string shown = viewText(text);
     return shown.size() <= longestLabelText ? newLabel(shown.c_str())
                                             : newTextView(shown.c_str());

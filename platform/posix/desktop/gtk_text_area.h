@@ -11,7 +11,7 @@ namespace platform {
 
 // The text, to be packed into a box of a dialog: a label where the text is
 // short, else a scrolled, read-only view.
-GtkWidget* newTextArea(std::string_view text);
+GtkWidget* newTextArea(std::u16string_view text);
 
 // Sizes the area (packed in `dialog`, which holds everything else already)
 // to the text, within the work area of the monitor the dialog opens on. A

@@ -65,6 +65,7 @@ class Case(unittest.TestCase):
         self.program.symlink_to(ASKLET)
         self.record = self.dir / "record"
         self.env = self._environment()
+        self.addCleanup(self._fail_on_sanitizer_reports)
 
     def _environment(self):
         data, config = self.dir / "xdg-data", self.dir / "xdg-config"
@@ -90,7 +91,29 @@ class Case(unittest.TestCase):
             "NO_AT_BRIDGE": "1",
             "TSAN_OPTIONS": "halt_on_error=1 " + os.environ.get("TSAN_OPTIONS", ""),
         })
+        # Whatever a program's standard error is (a pane, a pipe, nothing), a
+        # sanitizer writes its report here, for every user the program runs as.
+        self.sanitizer_reports = pathlib.Path(tempfile.mkdtemp(prefix="asklet-sanitizer-"))
+        os.chmod(self.sanitizer_reports, 0o1777)
+        self.addCleanup(shutil.rmtree, self.sanitizer_reports, ignore_errors=True)
+        report = f"log_path={self.sanitizer_reports}/report"
+        for variable in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"):
+            env[variable] = f"{env.get(variable, '')} {report}".strip()
         return env
+
+    def discard_sanitizer_reports(self):
+        """Drops the reports written so far: a case that provokes one (a fault
+        signal sent on purpose) expects them."""
+        for report in self.sanitizer_reports.glob("report*"):
+            report.unlink()
+
+    def _fail_on_sanitizer_reports(self):
+        """Fails the case with every report that a sanitizer wrote in it,
+        whatever the case itself concluded from the program's exit status."""
+        reports = sorted(self.sanitizer_reports.glob("report*"))
+        if reports:
+            self.fail("a sanitizer reported:\n" + "\n".join(
+                report.read_text(errors="replace") for report in reports))
 
     def use_locale(self, name):
         """Runs the program under this locale: "ja_JP.UTF-8" (made for the

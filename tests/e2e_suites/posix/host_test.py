@@ -7,6 +7,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import threading
 import time
 import unittest
@@ -495,6 +496,33 @@ class HashInParametersTest(e2e.Case):
         self.assert_recorded(["Backup", "#3", "done", "a#b", "c", "#d", "e", "#q", "#x"])
 
 
+class FailedStartStepTest(e2e.Case):
+    def test_a_step_of_the_start_that_fails_is_a_command_that_could_not_start(self):
+        # Preparing the started program's input from /dev/null fails.
+        self.env["LD_PRELOAD"] = os.environ["ASKLET_FAILING_SPAWN_STEP"]
+        self.env["ASAN_OPTIONS"] += " verify_asan_link_order=0"
+        self.write_parameters(self.command1_recording("started"), "-timeout=0")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("could not be started.", "Cannot allocate memory", "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(1)
+        self.assert_nothing_started()
+
+
+class InheritedDescriptorsTest(e2e.Case):
+    def test_the_started_program_gets_the_standard_three_alone(self):
+        # The program is given descriptor 7 open, as a careless caller would.
+        listing = self.dir / "descriptors"
+        lister = ("import sys; from os.path import exists; "
+                  "beyond = [str(n) for n in range(3, 1024) if exists(f'/proc/self/fd/{n}')]; "
+                  "open(sys.argv[1], 'w').write(' '.join(beyond) or 'none')")
+        self.write_parameters(f'-command1={sys.executable}|-c "{lister}" {listing}', "-timeout=0")
+        terminal = e2e.Terminal(self, line=f"exec 7</dev/null; {self.program}")
+        terminal.assert_ended_cleanly()
+        self.assertTrue(e2e.wait_for(lambda: listing.exists() and listing.read_text()))
+        self.assertEqual("none", listing.read_text())
+
+
 class ClosedStandardErrorTest(DialogCase):
     def test_the_dialog_appears_and_warnings_go_nowhere(self):
         # A user's broken theme: GTK warns on standard error at start.
@@ -535,8 +563,10 @@ class MemoryLimitTest(e2e.Case):
     def test_parameter_file_too_large_for_memory_gives_the_two_messages(self):
         path = self.dir / "askParam.txt"
         self.big_file(path, b"-caption=Too large\n", 300, self.command1_recording("no").encode())
-        terminal = e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB))
-        terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=30)
+        self.assert_two_messages(e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB)), path)
+
+    def assert_two_messages(self, terminal, path):
+        terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=60)
         terminal.press("Enter")
         terminal.wait_for_text(parse_failed(path))
         terminal.press("Enter")
@@ -551,6 +581,35 @@ class MemoryLimitTest(e2e.Case):
         terminal.press("Enter")
         terminal.assert_ended_cleanly()
         self.assert_recorded(["read"])
+
+    def test_a_text_of_200_mb_costs_twice_its_size_and_less_memory_is_no_crash(self):
+        # One line of 200 MB: the file's text and the value, each in UTF-16,
+        # are held at once only while the file is read.
+        path = self.dir / "askParam.txt"
+        head = f"-caption=Huge text\n{self.command1_recording('huge')}\n-text=".encode()
+        self.big_file(path, head, 200, b"\n", line_end=b"")
+        for limit, shown in ((600, False), (900, True)):
+            with self.subTest(limit=limit):
+                terminal = e2e.Terminal(self, runner=memory_limit(limit))
+                if shown:
+                    terminal.wait_for_text("Huge text", "free text", "[ OK ]", timeout=60)
+                    terminal.press("Enter")
+                    terminal.assert_ended_cleanly()
+                    self.assert_recorded(["huge"])
+                else:
+                    self.assert_two_messages(terminal, path)
+
+    def test_an_allocation_that_fails_on_the_prompt_thread_ends_the_run_with_a_message(self):
+        # The prompt's own copy of the text, with its line breaks in, cannot
+        # be allocated.
+        self.env["LD_PRELOAD"] = os.environ["ASKLET_FAILING_LARGE_ALLOCATION"]
+        self.write_parameters("-text=" + "line\\n" * 200_000, self.command1_recording("no"),
+                              "-timeout=60000")
+        terminal = e2e.Terminal(self)
+        terminal.assert_ended_cleanly(1)
+        self.assertEqual("ask: not enough memory; the run ends here\n",
+                         (self.dir / "stderr").read_text())
+        self.assert_nothing_started()
 
     def test_shortcut_is_read_up_to_its_line_end(self):
         target = f'"{e2e.RECORDER}" shortcut'

@@ -77,6 +77,13 @@ class HostileParameterFileTest(e2e.Case):
                       '--regid=65534 --clear-groups "$0" "$@"')
         self.assert_two_messages(e2e.Terminal(self, runner=runner), self.parameter_file())
 
+    def test_read_error_is_an_unreadable_file(self):
+        # Reading the process's own memory from its start fails (EIO), as a
+        # failing disk or network file system does part-way.
+        self.parameter_file().symlink_to("/proc/self/mem")
+        terminal = e2e.Terminal(self, "-timeout=0", self.command1_recording("ran"))
+        self.assert_two_messages(terminal, self.parameter_file())
+
     def test_large_file_is_read_in_time_and_memory_proportional_to_its_size(self):
         # A few long lines of free text around the options.
         size = (10 if SANITIZED else 100) * 1024 * 1024
@@ -290,6 +297,7 @@ class SignalDuringThePromptTest(e2e.Case):
             self.assertNotEqual(terminal.exit_code(), 0)
             self.assertEqual((self.dir / "mode-after").read_text(),
                              (self.dir / "mode-before").read_text())
+            self.discard_sanitizer_reports()
         else:
             terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
         self.assertTrue(terminal.cursor_shown())

@@ -112,6 +112,15 @@ class TextInsteadOfRunTest(Unattended):
         self.assertIn(f"  {read_failed(path)}\n  {parse_failed(path)}\n", report)
         self.assert_nothing_started()
 
+    def test_check_of_a_file_that_fails_while_read_gives_its_messages_and_fails(self):
+        path = self.dir / "askParam.txt"
+        path.unlink()
+        path.symlink_to("/proc/self/mem")  # its first read fails (EIO)
+        status, report, _ = self.run_detached("--check")
+        self.assertEqual(1, status)
+        self.assertIn(f"  {read_failed(path)}\n  {parse_failed(path)}\n", report)
+        self.assert_nothing_started()
+
 
 class WarningTest(Unattended):
     def test_each_warning_is_one_line_before_the_prompt(self):

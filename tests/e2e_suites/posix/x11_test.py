@@ -234,6 +234,32 @@ class LongTextTest(DialogCase):
                 finally:
                     self.end(process)
 
+    @unittest.skipIf(os.environ.get("ASKLET_SANITIZER"), "a sanitizer keeps memory of its own")
+    def test_a_text_of_200_mb_costs_about_twice_its_size(self):
+        # Held in UTF-16 twice while the file is read, then once beside GTK's
+        # own copy; never in further copies on the way to the box.
+        size = 200 << 20
+        unit = b"free text " * 10_000
+        with open(self.dir / "askParam.txt", "wb") as out:
+            out.write(f"{self.command1_recording('read')}\n-caption=Huge\n-text=".encode())
+            for _ in range(size // len(unit)):
+                out.write(unit)
+            out.write(b"\n")
+        usage = self.dir / "rusage"
+        self.env["ASKLET_RUSAGE"] = str(usage)
+        process = subprocess.Popen([str(pathlib.Path(e2e.RECORDER).with_name("rusage")),
+                                    str(self.program), "-timeout=60000"], env=self.env,
+                                   stdin=subprocess.DEVNULL, start_new_session=True)
+        self.addCleanup(self.end, process)
+        window = e2e.wait_for(lambda: self.shown("Huge"), timeout=60)
+        self.assertTrue(window, "no box")
+        self.click_last_button(window[0])
+        self.assertEqual(process.wait(timeout=30), 0)
+        self.assert_recorded(["read"])
+        peak = int(usage.read_text().split()[0]) << 10
+        print(f"\n200 MB text in the GTK box: peak {peak >> 20} MiB", file=sys.stderr)
+        self.assertLess(peak, 4.5 * size, "peak memory")
+
     def check_box(self, process, began, caption, limit):
         window = e2e.wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
                                                    f"^{re.escape(caption)}$"), interval=0.01)

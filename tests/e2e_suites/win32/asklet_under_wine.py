@@ -40,7 +40,8 @@ class Desktop:
             self.state = json.load(source)
         self.env = wine_environment(self.state["prefix"], self.state["display"])
 
-    def wine(self, *arguments, cwd=None, memory_limit=None, env=None):
+    def wine(self, *arguments, cwd=None, memory_limit=None, env=None,
+             stderr=subprocess.DEVNULL):
         """Starts a Windows program; with `memory_limit`, it and the programs
         that it starts have that many bytes of memory at most. (Wine reserves
         its address space at start and commits memory within it, so only the
@@ -50,7 +51,7 @@ class Desktop:
 
         return subprocess.Popen(["wine", *arguments], env=dict(self.env, **(env or {})), cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL,
+                                stderr=stderr,
                                 preexec_fn=limit_memory if memory_limit else None)
 
     def robot(self, *arguments):
@@ -98,14 +99,20 @@ class WineTestCase(unittest.TestCase):
         """Starts the program with `options` as its command line after its
         quoted path, as a shortcut does; finish() waits for its end."""
         command_line = f'"{windows_path(self.program)}" {options}'
-        self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
-                                        command_line, cwd=self.folder, memory_limit=memory_limit,
-                                        env=env)
+        # Wine's report of a crash (the exception, a backtrace) goes here.
+        self.wine_report = os.path.join(self.folder, "wine-stderr")
+        with open(self.wine_report, "wb") as report:
+            self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
+                                            command_line, cwd=self.folder,
+                                            memory_limit=memory_limit, env=env, stderr=report)
 
     def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
         self.assertEqual(b"", output.strip(), "asklet.exe did not end")
-        self.assertEqual(exit_code, self.asklet.returncode, "exit code")
+        if self.asklet.returncode != exit_code:
+            with open(self.wine_report, errors="replace") as report:
+                self.fail(f"exit code {self.asklet.returncode}, not {exit_code}; "
+                          f"Wine's standard error:\n{report.read()[-20000:]}")
 
     def box(self):
         code, box = self.desktop.robot("box", str(ROBOT_WAIT_MS))
@@ -228,6 +235,16 @@ class ParameterFile(WineTestCase):
                     self.finish(exit_code=1)
                 finally:
                     (os.rmdir if kind == "folder" else os.remove)(parameter_file)
+        self.assert_nothing_started()
+
+    def test_read_error_is_an_unreadable_file(self):
+        # The process's own memory: the file opens, and its first read fails.
+        memory = "Z:\\proc\\self\\mem"
+        self.start(f"-paramFile={memory} -timeout=0 -command1={windows_path(self.recorder)}")
+        for message in (READ_FAILED, PARSE_FAILED):
+            self.assertEqual(message.format(memory), self.box()["text"])
+            self.press("OK")
+        self.finish(exit_code=1)
         self.assert_nothing_started()
 
     def test_japanese_values_in_each_encoding(self):
