@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::u16string_view commandLineQuotes = u"\"'";
 
-// Where an option was read, as a warning begins: "command line", or the
-// parameter file's path and line.
-std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin) {
-    if (origin.kind == OptionOrigin::Kind::parameterFile) {
-        return platform::visibleText(parser.parameters.paramFile, false) + u":" + platform::decodeUtf8(std::to_string(origin.line));
-    }
-    return messageText("command line");
-}
-
 bool isPlainMilliseconds(std::u16string_view value) {
     if (value.empty()) return false;
     if (!std::all_of(value.begin(), value.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
@@ -153,6 +144,13 @@ void warnQuotedFiles(Warnings& warnings, const ParseRecord& record) {
 }
 
 }  // namespace
+
+std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin) {
+    if (origin.kind == OptionOrigin::Kind::parameterFile) {
+        return platform::visibleText(parser.parameters.paramFile, false) + u":" + platform::decodeUtf8(std::to_string(origin.line));
+    }
+    return messageText("command line");
+}
 
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
                                            const TokenList* splitCommandLine) {

@@ -15,3 +15,7 @@
 // run split it itself (null when the system handed the arguments over).
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
                                            const TokenList* splitCommandLine);
+
+// Where an option was read, as a warning begins: "command line", or the
+// parameter file's path and line.
+std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin);

@@ -130,7 +130,7 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    bool read = false;
+    platform::FileRead read;
     try {
         std::u16string fileText;
         read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
@@ -147,10 +147,12 @@ bool ParameterParser::loadParameterFile() {
             });
         }
     } catch (const std::bad_alloc&) {
-        read = false;  // a value larger than the memory that is left
+        read = platform::readOutOfMemory();  // a value larger than the memory that is left
     }
-    if (!read) reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
-    return read;
+    if (read) return true;
+    record.fileFailure = std::move(read.failure);
+    reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+    return false;
 }
 
 void ParameterParser::reportParameterError(const std::u16string& message) {

@@ -65,6 +65,8 @@ struct ParseRecord {
     size_t ignoredTokensLeftOut = 0;
     // The texts of the parameter-file messages, in the order they were shown.
     std::vector<std::u16string> errorMessages;
+    // Why the parameter file could not be read, in the user's language.
+    std::u16string fileFailure;
 
     const SettingSource& of(Setting setting) const {
         return sources[static_cast<size_t>(setting)];

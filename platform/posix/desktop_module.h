@@ -18,6 +18,11 @@ struct DesktopModule {
     bool (*openWithDefaultApplication)(const std::string& path,
                                        const std::vector<std::string>& unset,
                                        std::string& failure);
+    // The content type of the file or folder and the name of the application
+    // that would open it, empty when none would; false, with the reason in
+    // `failure`, when the type cannot be told.
+    bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
+                                 std::string& application, std::string& failure);
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with
