@@ -83,14 +83,15 @@ void reportFailure(const std::string& file, const std::string& failure) {
     const bool named = slash != std::string::npos && slash + 1 < file.size();
     const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);
     const std::string notStarted = filledIn(localized("“%s” could not be started."), {file});
-    // The same on standard error, where a log or the terminal keeps it.
+    const std::u16string text = decodeUtf8(notStarted + "\n" + failure);
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    // The same on standard error once the box is closed, where a log or the
+    // terminal keeps it.
     writeBytes(STDERR_FILENO,
                encodeUtf8(visibleText(decodeUtf8(std::string(program_invocation_short_name) + ": " +
                                                  notStarted + " " + failure),
                                       false)) +
                    "\n");
-    const std::u16string text = decodeUtf8(notStarted + "\n" + failure);
-    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
