@@ -351,6 +351,18 @@ class TerminalLaunchTest(e2e.Case):
         self.assertIn(f"ask: “{script}” could not be started. {reason}",
                       (self.dir / "stderr").read_text())
 
+    def test_a_document_that_no_application_opens_is_told_so(self):
+        document = self.dir / "data.bin"
+        document.write_bytes(bytes(range(256)))
+        self.write_parameters(f"-command1={document}", "-timeout=0")
+        terminal = e2e.Terminal(self)
+        reason = "No application opens files of type application/octet-stream."
+        terminal.wait_for_text(f"“{document}” could not be started.", reason, "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assertIn(f"ask: “{document}” could not be started. {reason}\n",
+                      (self.dir / "stderr").read_text())
+
     def test_a_prompt_that_timed_out_is_withdrawn_before_the_failure_shows(self):
         missing = f"{self.dir}/no-such-program"
         self.write_parameters(f"-command1={missing}", "-timeout=500", "-text=Pick one",
