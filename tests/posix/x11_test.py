@@ -77,6 +77,12 @@ class DialogCase(e2e.Case):
         self.assertTrue(found, f"no window titled {title!r}")
         return found[0]
 
+    def window_or_stderr(self, title):
+        """The window, or a failure that shows what the program wrote."""
+        found = e2e.wait_for(lambda: self.shown(title))
+        self.assertTrue(found, f"no window titled {title!r}\n{self.stderr.read_text()}")
+        return found[0]
+
     def shown(self, title):
         return self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
 
@@ -219,6 +225,11 @@ class FailureBoxTextTest(DialogCase):
     """The box that says a command could not be started gives the real reason,
     as a screen reader reads it, and standard error says the same."""
 
+    # With a session bus and the accessibility bridge, GLib's uninstrumented
+    # threads (D-Bus, type registration) hand memory over by locks that the
+    # thread sanitizer cannot see; the terminal suite runs the same failure.
+    @unittest.skipIf(os.environ.get("ASKLET_SANITIZER") == "thread",
+                     "GLib's accessibility threads under the thread sanitizer")
     def test_a_script_that_is_not_executable_is_told_so(self):
         applications = self.dir / "xdg-data" / "applications"
         (applications / "asklet-test-terminal.desktop").write_text(
@@ -232,7 +243,7 @@ class FailureBoxTextTest(DialogCase):
         bus = AccessibilityBus(self)
         self.env = bus.env
         process = self.start()
-        error = self.window("backup.sh")
+        error = self.window_or_stderr("backup.sh")
         reason = ("It is not executable (chmod +x makes it a program); opened as a document, "
                   "it failed: Unable to find terminal required for application")
         texts = e2e.wait_for(lambda: bus.texts("backup.sh"))
