@@ -18,6 +18,7 @@
 #include "platform/posix/start_failure.h"
 #include "platform/shell.h"
 #include "platform/utf8.h"
+#include "platform/visible_text.h"
 
 namespace platform {
 
@@ -62,6 +63,10 @@ Handler handlerOf(const std::string& path) {
     const DesktopModule* desktop = desktopModule(handler.failure);
     handler.known = desktop && desktop->defaultApplicationOf(path, handler.contentType,
                                                              handler.application, handler.failure);
+    // The name comes from any desktop file: quoted in part, and visibly.
+    if (!handler.application.empty()) {
+        handler.application = encodeUtf8(visibleExcerpt(decodeUtf8(handler.application)));
+    }
     return handler;
 }
 
