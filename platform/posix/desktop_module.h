@@ -18,11 +18,13 @@ struct DesktopModule {
     bool (*openWithDefaultApplication)(const std::string& path,
                                        const std::vector<std::string>& unset,
                                        std::string& failure);
-    // The content type of the file or folder and the name of the application
+    // The content type of the file or folder, whether it is a type of
+    // programs (a script, an executable), and the name of the application
     // that would open it, empty when none would; false, with the reason in
     // `failure`, when the type cannot be told.
     bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
-                                 std::string& application, std::string& failure);
+                                 bool& programType, std::string& application,
+                                 std::string& failure);
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with

@@ -25,7 +25,8 @@ namespace platform {
 namespace {
 
 // Whether the file begins as a program does: a script's "#!" or an ELF
-// header. A document without them is what it looks like.
+// header. Together with the type, which knows scripts by their name, this
+// tells a program that lacks its mode from a document.
 bool looksLikeProgram(const std::string& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return false;
@@ -54,6 +55,7 @@ bool holdsShellExpansion(const std::string& file) {
 struct Handler {
     bool known = false;  // false: the type could not be told, `failure` says why
     std::string contentType;
+    bool programType = false;  // a script or an executable, by its type
     std::string application;  // empty: none is registered
     std::string failure;
 };
@@ -61,8 +63,9 @@ struct Handler {
 Handler handlerOf(const std::string& path) {
     Handler handler;
     const DesktopModule* desktop = desktopModule(handler.failure);
-    handler.known = desktop && desktop->defaultApplicationOf(path, handler.contentType,
-                                                             handler.application, handler.failure);
+    handler.known =
+        desktop && desktop->defaultApplicationOf(path, handler.contentType, handler.programType,
+                                                 handler.application, handler.failure);
     // The name comes from any desktop file: quoted in part, and visibly.
     if (!handler.application.empty()) {
         handler.application = encodeUtf8(visibleExcerpt(decodeUtf8(handler.application)));
@@ -79,7 +82,7 @@ std::string noApplication(const Handler& handler, bool folder) {
 // A document, a folder, or a file that is not executable: what opening it would do.
 std::string openingProblem(const std::string& path, bool folder) {
     const Handler handler = handlerOf(path);
-    const bool program = !folder && looksLikeProgram(path);
+    const bool program = !folder && (handler.programType || looksLikeProgram(path));
     if (!handler.known) {
         const std::string unknown =
             filledIn(localized("which application would open it cannot be told: %s"),
@@ -144,7 +147,7 @@ std::u16string startProblem(const SHELLEXECUTEINFO& request) {
 
 std::string documentFailure(const std::string& path, bool folder, const std::string& openFailure) {
     const Handler handler = handlerOf(path);
-    if (!folder && looksLikeProgram(path)) {
+    if (!folder && (handler.programType || looksLikeProgram(path))) {
         return filledIn(localized("It is not executable (chmod +x makes it a program); opened "
                                   "as a document, it failed: %s"),
                         {openFailure});

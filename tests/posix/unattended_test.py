@@ -179,12 +179,15 @@ class CommandCheckTest(Unattended):
     def test_commands_that_would_not_start_as_written(self):
         script = self.dir / "backup.sh"
         script.write_text("#!/bin/sh\necho backup\n")
+        plain_script = self.dir / "plain.sh"  # no "#!": known by its name
+        plain_script.write_text("echo backup\n")
         blob = self.dir / "data.bin"
         blob.write_bytes(bytes(range(256)))
         target = f'"{self.dir}/gone"  -x'
         (self.dir / "tool.lnk").write_text(f"{len(target)}#{target}\n")
         for command, told in (
                 (f"{script}|--full", "not executable, so it would be opened as a document, in "),
+                (str(plain_script), "not executable, so it would be opened as a document, in "),
                 (f"{self.dir}/missing|-x", "no such file or folder"),
                 (f"{self.dir}/tool.lnk", f"its target {self.dir}/gone: no such file or folder"),
                 ("~/bin/backup", "no such file or folder; nothing expands ~ or $NAME in a "

@@ -44,7 +44,7 @@ bool launchDefaultApplication(const std::string& path, const std::vector<std::st
     return opened;
 }
 
-bool findDefaultApplication(const std::string& path, std::string& contentType,
+bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
                             std::string& application, std::string& failure) {
     GError* error = nullptr;
     GFile* file = g_file_new_for_path(path.c_str());
@@ -58,6 +58,8 @@ bool findDefaultApplication(const std::string& path, std::string& contentType,
     }
     const char* type = g_file_info_get_content_type(information);
     contentType = type ? type : "";
+    // Scripts of every language and executables are kinds of this type.
+    programType = type && g_content_type_is_a(type, "application/x-executable");
     g_object_unref(information);
     // The same question as the opening asks, so that the answer is the one it gets.
     GAppInfo* handler = g_file_query_default_handler(file, nullptr, nullptr);
