@@ -87,19 +87,20 @@ std::string openingProblem(const std::string& path, bool folder) {
         const std::string unknown =
             filledIn(localized("which application would open it cannot be told: %s"),
                      {handler.failure});
-        return program ? filledIn(localized("not executable, so it would be opened as a "
+        return program ? filledIn(localized("it is not executable, so it would be opened as a "
                                             "document; %s"),
                                   {unknown})
                        : unknown;
     }
     if (program) {
         return handler.application.empty()
-                   ? filledIn(localized("not executable, so it would be opened as a document, "
-                                        "and no application opens files of its type (%s); "
-                                        "make it executable (chmod +x) to run it"),
+                   ? filledIn(localized("it is not executable, so it would be opened as a "
+                                        "document, but no application is registered for its "
+                                        "type (%s); make it executable (chmod +x) to run it"),
                               {handler.contentType})
-                   : filledIn(localized("not executable, so it would be opened as a document, "
-                                        "in %s (%s); make it executable (chmod +x) to run it"),
+                   : filledIn(localized("it is not executable, so it would be opened as a "
+                                        "document, in %s (%s); make it executable (chmod +x) "
+                                        "to run it"),
                               {handler.application, handler.contentType});
     }
     return handler.application.empty() ? noApplication(handler, folder) : std::string();
@@ -153,8 +154,10 @@ std::string documentFailure(const std::string& path, bool folder, const std::str
                         {openFailure});
     }
     if (handler.known && handler.application.empty()) {
-        return folder ? filledIn(localized("No application opens folders (%s)."), {handler.contentType})
-                      : filledIn(localized("No application opens files of type %s."),
+        return folder ? filledIn(localized("It is a folder, and no application opens folders (%s)."),
+                                 {handler.contentType})
+                      : filledIn(localized("It is a document, and no application opens files of "
+                                           "type %s."),
                                  {handler.contentType});
     }
     return openFailure;

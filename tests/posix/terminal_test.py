@@ -356,7 +356,7 @@ class TerminalLaunchTest(e2e.Case):
         document.write_bytes(bytes(range(256)))
         self.write_parameters(f"-command1={document}", "-timeout=0")
         terminal = e2e.Terminal(self)
-        reason = "No application opens files of type application/octet-stream."
+        reason = "It is a document, and no application opens files of type application/octet-stream."
         terminal.wait_for_text(f"“{document}” could not be started.", reason, "[ OK ]")
         terminal.press("Enter")
         terminal.assert_ended_cleanly(expected_exit_code=1)

@@ -186,8 +186,8 @@ class CommandCheckTest(Unattended):
         target = f'"{self.dir}/gone"  -x'
         (self.dir / "tool.lnk").write_text(f"{len(target)}#{target}\n")
         for command, told in (
-                (f"{script}|--full", "not executable, so it would be opened as a document, in "),
-                (str(plain_script), "not executable, so it would be opened as a document, in "),
+                (f"{script}|--full", "it is not executable, so it would be opened as a document, in "),
+                (str(plain_script), "it is not executable, so it would be opened as a document, in "),
                 (f"{self.dir}/missing|-x", "no such file or folder"),
                 (f"{self.dir}/tool.lnk", f"its target {self.dir}/gone: no such file or folder"),
                 ("~/bin/backup", "no such file or folder; nothing expands ~ or $NAME in a "
