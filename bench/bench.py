@@ -16,13 +16,10 @@ import subprocess
 import sys
 import tempfile
 
-# The tests' way of starting Xvfb serves the bench too.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "win32"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "posix"))
-import sway_session  # noqa: E402
-import wine_session  # noqa: E402
-import xvfb_display  # noqa: E402
+# The tests' displays serve the bench too.
+from e2e_suites import xvfb_display
+from e2e_suites.posix import sway_session
+from e2e_suites.win32 import wine_session
 
 FOREVER = "4294967295"  # Asklet's timeout that never passes
 PROBE_LIMIT_S = 60  # bound of one probe run, above the probe's own limits

@@ -1,4 +1,4 @@
-// The fake system library behind platform/fake.h.
+// The fake system library behind fake/platform_fake.h.
 #include "fake/platform_fake.h"
 
 #include <chrono>

@@ -12,12 +12,9 @@ import sys
 import time
 import unittest
 
-import dialog_cases
-import e2e
-from dialog_cases import FIRST, NOTHING, SECOND
-
-sys.path.insert(0, str(pathlib.Path(__file__).parents[1]))
-import xvfb_display  # noqa: E402
+from e2e_suites import xvfb_display
+from e2e_suites.posix import dialog_cases, e2e
+from e2e_suites.posix.dialog_cases import FIRST, NOTHING, SECOND
 
 
 class Display:

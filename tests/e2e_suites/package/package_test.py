@@ -11,22 +11,20 @@ import pathlib
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
 
 DEB = pathlib.Path(os.environ["ASKLET_DEB"])
 ZIP = pathlib.Path(os.environ["ASKLET_ZIP"])
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
+SOURCE = pathlib.Path(__file__).resolve().parents[3]
 
 # The end-to-end fixture runs the program that ASKLET names: the one unpacked
 # from the package, in a scratch folder.
 UNPACKED = pathlib.Path(tempfile.mkdtemp(prefix="asklet-deb-"))
 subprocess.run(["dpkg-deb", "-x", str(DEB), str(UNPACKED)], check=True, timeout=60)
 os.environ["ASKLET"] = str(UNPACKED / "usr/bin/asklet")
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "posix"))
-import e2e  # noqa: E402
+from e2e_suites.posix import e2e  # noqa: E402
 
 VERSION = re.fullmatch(r"asklet_([^_]+)_[^_]+\.deb", DEB.name).group(1)
 DOC = "usr/share/doc/asklet"

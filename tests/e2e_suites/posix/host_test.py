@@ -11,9 +11,10 @@ import threading
 import time
 import unittest
 
-import e2e
-from hostile_test import SANITIZED, parse_failed, read_failed
-from x11_test import DialogCase
+from e2e_suites.messages import parse_failed, read_failed
+from e2e_suites.posix import e2e
+from e2e_suites.posix.hostile_test import SANITIZED
+from e2e_suites.posix.x11_test import DialogCase
 
 NOBODY = 65534
 IS_ROOT = os.geteuid() == 0

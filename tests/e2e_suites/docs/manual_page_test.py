@@ -4,11 +4,9 @@ entry for every option, and the same options as the program's --help."""
 
 import os
 import subprocess
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from manual_page import listed_options, rendered, section  # noqa: E402
+from e2e_suites.docs.manual_page import listed_options, rendered, section
 
 ASKLET = os.environ["ASKLET"]
 PAGE = os.environ["ASKLET_MANUAL_PAGE"]

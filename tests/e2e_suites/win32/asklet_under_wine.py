@@ -14,15 +14,13 @@ import tempfile
 import time
 import unittest
 
-from wine_session import wine_environment
+from e2e_suites.messages import PARSE_FAILED, READ_FAILED
+from e2e_suites.win32.wine_session import wine_environment
 
 ROBOT_WAIT_MS = 15000  # for a box to open or close, a window to appear
 RUN_WAIT = 60  # seconds for one run of asklet.exe
 RECORD_WAIT = 15  # seconds for a started program to record itself
 QUIET_WAIT = 2  # seconds after a run in which no program may start
-
-READ_FAILED = "パラメータファイル({})からのデータ読み込みに失敗しました"
-PARSE_FAILED = "パラメータファイル({})の解析に失敗しました"
 
 
 def windows_path(path):

@@ -21,7 +21,8 @@ import unittest
 ASKLET = os.environ["ASKLET"]
 RECORDER = str(pathlib.Path(__file__).with_name("record-args"))
 JAPANESE_DEFAULT_TEXT = "よろしいですか？"
-SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS", "screenshots"))
+SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS")
+                           or tempfile.mkdtemp(prefix="asklet-screenshots-"))
 
 
 @functools.cache

@@ -19,8 +19,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import xvfb_display  # noqa: E402
+from e2e_suites import xvfb_display
 
 
 def multi_string(*strings):

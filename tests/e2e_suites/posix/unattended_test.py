@@ -6,15 +6,8 @@ import os
 import subprocess
 import unittest
 
-import e2e
-
-
-def read_failed(path):
-    return f"パラメータファイル({path})からのデータ読み込みに失敗しました"
-
-
-def parse_failed(path):
-    return f"パラメータファイル({path})の解析に失敗しました"
+from e2e_suites.messages import parse_failed, read_failed
+from e2e_suites.posix import e2e
 
 
 NO_BOX = ("ask: no message box can be shown: no display (neither DISPLAY nor WAYLAND_DISPLAY "

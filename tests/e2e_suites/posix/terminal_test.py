@@ -11,7 +11,8 @@ import termios
 import time
 import unittest
 
-import e2e
+from e2e_suites import messages
+from e2e_suites.posix import e2e
 
 SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 
@@ -110,8 +111,8 @@ class TerminalPromptTest(e2e.Case):
 
     def test_missing_parameter_file_shows_two_messages_then_nothing_starts(self):
         path = f"{self.dir}/askParam.txt"
-        read_failed = f"パラメータファイル({path})からのデータ読み込みに失敗しました"
-        parse_failed = f"パラメータファイル({path})の解析に失敗しました"
+        read_failed = messages.read_failed(path)
+        parse_failed = messages.parse_failed(path)
         terminal = e2e.Terminal(self, "-command1=record-args|x", "-timeout=0")
         terminal.wait_for_text("\nask\n", read_failed, "[ OK ]")
         self.assertNotIn(parse_failed, terminal.screen())
@@ -480,10 +481,10 @@ class LanguageTest(e2e.Case):
         self.use_locale("ja_JP.UTF-8")
         path = f"{self.dir}/askParam.txt"
         terminal = e2e.Terminal(self, "-timeout=0")
-        terminal.wait_for_text(f"パラメータファイル({path})からのデータ読み込みに失敗しました",
+        terminal.wait_for_text(messages.read_failed(path),
                                "[ OK(O) ]")
         terminal.press("o")
-        terminal.wait_for_text(f"パラメータファイル({path})の解析に失敗しました")
+        terminal.wait_for_text(messages.parse_failed(path))
         terminal.press("Enter")
         terminal.assert_ended_cleanly(expected_exit_code=1)
 

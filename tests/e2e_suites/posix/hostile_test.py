@@ -11,17 +11,10 @@ import signal
 import time
 import unittest
 
-import e2e
+from e2e_suites.messages import parse_failed, read_failed
+from e2e_suites.posix import e2e
 
 SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
-
-
-def read_failed(path):
-    return f"パラメータファイル({path})からのデータ読み込みに失敗しました"
-
-
-def parse_failed(path):
-    return f"パラメータファイル({path})の解析に失敗しました"
 
 
 class HostileParameterFileTest(e2e.Case):

@@ -8,9 +8,7 @@ import pathlib
 import subprocess
 import unittest
 
-import dialog_cases
-import e2e
-import sway_session
+from e2e_suites.posix import dialog_cases, e2e, sway_session
 
 
 class WaylandCase(e2e.Case):

@@ -1,0 +1,1 @@
+"""The .deb, the Windows zip and the install."""

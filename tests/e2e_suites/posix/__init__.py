@@ -1,0 +1,1 @@
+"""The POSIX program in a terminal, on X and on Wayland."""

@@ -1,0 +1,1 @@
+"""asklet.exe under Wine."""
