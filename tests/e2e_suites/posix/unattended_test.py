@@ -195,6 +195,13 @@ class CommandCheckTest(Unattended):
                               f"cannot start as written: {told}", report)
         self.assert_nothing_started()
 
+    def test_a_folder_that_no_application_opens(self):
+        (self.dir / "xdg-data" / "applications" / "asklet-test-folder.desktop").unlink()
+        status, report = self.check(f"{self.dir}|-x")
+        self.assertEqual(1, status, report)
+        self.assertIn(f"-command1={self.dir}|-x cannot start as written: no application opens "
+                      "folders (inode/directory)", report)
+
     def test_commands_that_start_give_no_warning(self):
         script = self.dir / "backup.sh"
         script.write_text("#!/bin/sh\necho backup\n")
