@@ -13,6 +13,7 @@
 #include "platform/buffer_query.h"
 #include "platform/module.h"
 #include "platform/threads.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -23,11 +24,13 @@ void fetchModulePath(platform::HINSTANCE instance) {
 }
 
 TokenList splitCommandLine(const char16_t* commandLine) {
-    return splitTokens(commandLine ? commandLine : u"", u" ", u"\"'");
+    return splitTokens(commandLine ? commandLine : u"", commandLineDelimiters, commandLineQuotes);
 }
 
+// The program's file name, as every text it writes shows it: a name with a
+// control character in it (a link named so) must not reach the terminal raw.
 std::u16string programName() {
-    return programFileName(appState().modulePath);
+    return platform::visibleText(programFileName(appState().modulePath), false);
 }
 
 // The answer 0 is a prompt that could not be shown; an answer that chose no
@@ -53,7 +56,8 @@ int runPrepared() {
 }
 
 int showUsage() {
-    const std::u16string file = resolveParameterFilePath(appState().modulePath, u"");
+    const std::u16string file =
+        platform::visibleText(resolveParameterFilePath(appState().modulePath, u""), false);
     return showReport(usageText(programName(), file), programName(), platform::MB_ICONINFORMATION)
                ? exitSuccess
                : exitFailure;
@@ -70,7 +74,7 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
     AppState& state = appState();
     state.parser.reportsErrors = false;
     const bool fileRead =
-        state.parser.parseParameters(state.modulePath, withoutCheckWords(tokens));
+        state.parser.parseParameters(state.modulePath, optionsAfterRequest(tokens));
     std::vector<std::u16string> warnings = optionWarnings(state.parser, splitLine);
     if (fileRead) {
         for (std::u16string& warning : commandWarnings(state.parser)) {
@@ -87,7 +91,9 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
 int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
                 const TokenList* splitLine) {
     fetchModulePath(instance);
-    switch (requestedAction(tokens)) {
+    // The Windows user's help switch, where the command line comes as one text.
+    const bool helpSwitch = splitLine != nullptr;
+    switch (requestedAction(tokens, helpSwitch)) {
         case RequestedAction::help: return showUsage();
         case RequestedAction::version: return showVersion();
         case RequestedAction::check: return checkParameters(tokens, splitLine);

@@ -3,10 +3,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "params/parameters.h"
 #include "params/token_splitter.h"
 #include "platform/types.h"
+
+// The command line as the run splits it: at blanks, with double quotes and
+// apostrophes around a value that holds blanks.
+constexpr std::u16string_view commandLineDelimiters = u" ";
+constexpr std::u16string_view commandLineQuotes = u"\"'";
 
 // The process's results.
 constexpr int exitSuccess = 0;

@@ -6,50 +6,39 @@
 #include "app/message_text.h"
 #include "app/parameter_file_failure.h"
 #include "app/prompt_buttons.h"
+#include "params/option_grammar.h"
+#include "params/option_table.h"
 #include "platform/types.h"
-#include "platform/utf8.h"
 #include "platform/visible_text.h"
 
 namespace {
 
-std::u16string decimal(uint32_t number) {
-    return platform::decodeUtf8(std::to_string(number));
-}
-
-// A setting's value as an option would give it: value names for the style
-// bits, texts made visible.
-std::u16string shownValue(const Parameters& parameters, Setting setting) {
-    switch (setting) {
-        case Setting::buttonType: return buttonSetName(parameters);
-        case Setting::defaultButton: return preselectedButtonNumber(parameters);
-        case Setting::icon:
-            switch (static_cast<platform::UINT>(parameters.icon)) {
-                case platform::MB_ICONERROR: return u"ERROR";
-                case platform::MB_ICONWARNING: return u"WARNING";
-                case platform::MB_ICONINFORMATION: return u"INFORMATION";
-                default: return u"QUESTION";
-            }
-        case Setting::text: return platform::visibleText(parameters.text, false);
-        case Setting::newline: return platform::visibleText(parameters.newline, false);
-        case Setting::caption: return platform::visibleText(parameters.caption, false);
-        case Setting::timeout: return decimal(parameters.timeout);
-        case Setting::command1: return platform::visibleText(parameters.command1, false);
-        case Setting::command2: return platform::visibleText(parameters.command2, false);
-        case Setting::paramFile: return platform::visibleText(parameters.paramFile, false);
+// A value as the report shows it: visible, and cut, so that a long one
+// leaves room in a box for every other setting and every warning.
+std::u16string reportValue(std::u16string_view value) {
+    constexpr size_t shownCharacters = 200;
+    std::u16string shown = platform::visibleExcerpt(value, shownCharacters);
+    if (value.size() > shownCharacters) {
+        shown += messageText(" ({count} characters in all)",
+                             {{u"count", decimalText(value.size())}});
     }
-    return {};
+    return shown;
 }
 
-std::u16string settingLine(const ParameterParser& parser, Setting setting) {
-    const std::u16string option =
-        std::u16string(optionNameOf(setting)) + shownValue(parser.parameters, setting);
-    const OptionOrigin& origin = parser.record.of(setting).origin;
+// A setting's value as an option would give it.
+std::u16string shownValue(const Parameters& parameters, const OptionEntry& option) {
+    return reportValue(option.shown(parameters));
+}
+
+std::u16string settingLine(const ParameterParser& parser, const OptionEntry& entry) {
+    const std::u16string option = std::u16string(entry.name) + shownValue(parser.parameters, entry);
+    const OptionOrigin& origin = parser.record.of(entry.setting).origin;
     switch (origin.kind) {
         case OptionOrigin::Kind::commandLine:
             return messageText("  {option}   (command line)", {{u"option", option}});
         case OptionOrigin::Kind::parameterFile:
             return messageText("  {option}   (parameter file, line {line})",
-                               {{u"option", option}, {u"line", decimal(origin.line)}});
+                               {{u"option", option}, {u"line", decimalText(origin.line)}});
         case OptionOrigin::Kind::builtIn: break;
     }
     return messageText("  {option}   (default)", {{u"option", option}});
@@ -74,10 +63,10 @@ std::u16string timeoutLine(const Parameters& parameters) {
     if (parameters.timeout == platform::INFINITE) {
         return messageText("Timeout: none ({milliseconds} ms never passes); only an answer ends "
                            "the prompt",
-                           {{u"milliseconds", decimal(parameters.timeout)}});
+                           {{u"milliseconds", decimalText(parameters.timeout)}});
     }
     const int32_t answer = defaultAnswerOf(parameters);
-    const std::u16string milliseconds = decimal(parameters.timeout);
+    const std::u16string milliseconds = decimalText(parameters.timeout);
     const std::u16string label = answerLabel(answer);
     const std::u16string command = selectCommand(parameters, answer);
     if (answer == platform::IDCANCEL) {
@@ -86,7 +75,7 @@ std::u16string timeoutLine(const Parameters& parameters) {
                            {{u"milliseconds", milliseconds}});
     }
     const std::u16string option(
-        optionNameOf(answer == platform::IDNO ? Setting::command2 : Setting::command1));
+        optionOf(answer == platform::IDNO ? Setting::command2 : Setting::command1).name);
     if (command.empty()) {
         return messageText("Timeout: after {milliseconds} ms the answer is {answer}; {option} is "
                            "empty, so nothing starts",
@@ -96,7 +85,7 @@ std::u16string timeoutLine(const Parameters& parameters) {
     return messageText("Timeout: after {milliseconds} ms the answer is {answer}, which starts "
                        "{option}{command}",
                        {{u"milliseconds", milliseconds}, {u"answer", label}, {u"option", option},
-                        {u"command", platform::visibleText(command, false)}});
+                        {u"command", reportValue(command)}});
 }
 
 }  // namespace
@@ -110,8 +99,8 @@ std::u16string checkReport(const ParameterParser& parser, bool fileRead,
     report += u'\n';
     if (fileRead) {
         report += messageText("Settings:") + u'\n';
-        for (size_t i = 0; i < settingCount; ++i) {
-            report += settingLine(parser, static_cast<Setting>(i)) + u'\n';
+        for (const OptionEntry& option : optionTable) {
+            report += settingLine(parser, option) + u'\n';
         }
         report += buttonsLine(parameters) + u'\n';
         report += timeoutLine(parameters) + u'\n';

@@ -38,7 +38,7 @@ std::vector<std::u16string> commandWarnings(const ParameterParser& parser) {
         if (problem.empty()) continue;
         warnings.push_back(whereRead(parser, parser.record.of(setting).origin) + u": " +
                            messageText("{option}{command} cannot start as written: {problem}",
-                                       {{u"option", optionNameOf(setting)},
+                                       {{u"option", optionOf(setting).name},
                                         {u"command", platform::visibleExcerpt(command)},
                                         {u"problem", platform::visibleText(problem, false)}}));
     }

@@ -4,6 +4,10 @@
 #include "platform/utf8.h"
 
 std::u16string messageText(const char* english, std::initializer_list<TextValue> values) {
+    return messageText(english, std::span<const TextValue>(values.begin(), values.size()));
+}
+
+std::u16string messageText(const char* english, std::span<const TextValue> values) {
     const std::u16string format = platform::decodeUtf8(platform::localized(english));
     std::u16string text;
     size_t copied = 0;

@@ -7,23 +7,13 @@
 namespace {
 
 size_t preselectedIndex(const Parameters& parameters) {
-    switch (static_cast<platform::UINT>(parameters.defaultButton)) {
-        case platform::MB_DEFBUTTON2: return 1;
-        case platform::MB_DEFBUTTON3: return 2;
-        default: return 0;
-    }
+    return static_cast<size_t>(defaultButtonNumber(parameters.defaultButton) - 1);
 }
 
 }  // namespace
 
 std::u16string buttonSetName(const Parameters& parameters) {
-    using namespace value_names;
-    switch (static_cast<platform::UINT>(parameters.buttonType)) {
-        case platform::MB_OKCANCEL: return std::u16string(okCancel);
-        case platform::MB_YESNO: return std::u16string(yesNo);
-        case platform::MB_YESNOCANCEL: return std::u16string(yesNoCancel);
-        default: return std::u16string(ok);
-    }
+    return std::u16string(buttonTypeName(parameters.buttonType));
 }
 
 std::vector<std::u16string> buttonLabels(const Parameters& parameters) {
@@ -37,7 +27,7 @@ std::vector<std::u16string> buttonLabels(const Parameters& parameters) {
 }
 
 std::u16string preselectedButtonNumber(const Parameters& parameters) {
-    return std::u16string(1, static_cast<char16_t>(u'1' + preselectedIndex(parameters)));
+    return decimalText(static_cast<uint64_t>(defaultButtonNumber(parameters.defaultButton)));
 }
 
 bool preselectedButtonExists(const Parameters& parameters) {

@@ -1,28 +1,39 @@
 #include "app/requested_action.h"
 
-#include <algorithm>
-#include <iterator>
-#include <string_view>
+#include <utility>
+
+#include "params/option_grammar.h"
 
 namespace {
 
-constexpr std::u16string_view checkWord = u"--check";
+constexpr std::pair<std::u16string_view, RequestedAction> requestWords[] = {
+    {u"--help", RequestedAction::help},
+    {u"-h", RequestedAction::help},
+    {u"--version", RequestedAction::version},
+    {u"--check", RequestedAction::check},
+};
+constexpr std::u16string_view helpSwitchWord = u"/?";
 
-}  // namespace
-
-RequestedAction requestedAction(const TokenList& tokens) {
-    auto given = [&](std::u16string_view word) {
-        return std::find(tokens.begin(), tokens.end(), word) != tokens.end();
-    };
-    if (given(u"--help") || given(u"-h")) return RequestedAction::help;
-    if (given(u"--version")) return RequestedAction::version;
-    if (given(checkWord)) return RequestedAction::check;
+RequestedAction requestOf(std::u16string_view token, bool helpSwitch) {
+    if (helpSwitch && token == helpSwitchWord) return RequestedAction::help;
+    for (const auto& [word, action] : requestWords) {
+        if (equalsNoCase(token, word) && token.find(u'\0') == std::u16string_view::npos) {
+            return action;
+        }
+    }
     return RequestedAction::run;
 }
 
-TokenList withoutCheckWords(const TokenList& tokens) {
-    TokenList options;
-    std::copy_if(tokens.begin(), tokens.end(), std::back_inserter(options),
-                 [](const std::u16string& token) { return token != checkWord; });
-    return options;
+}  // namespace
+
+RequestedAction requestedAction(const TokenList& tokens, bool helpSwitch) {
+    return tokens.empty() ? RequestedAction::run : requestOf(tokens.front(), helpSwitch);
+}
+
+bool isRequestWord(std::u16string_view token, bool helpSwitch) {
+    return requestOf(token, helpSwitch) != RequestedAction::run;
+}
+
+TokenList optionsAfterRequest(const TokenList& tokens) {
+    return tokens.empty() ? TokenList() : TokenList(tokens.begin() + 1, tokens.end());
 }

@@ -2,13 +2,20 @@
 // since every option name ends in "=".
 #pragma once
 
+#include <string_view>
+
 #include "params/token_splitter.h"
 
 enum class RequestedAction { run, help, version, check };
 
-// help when any argument is exactly "--help" or "-h", else version for
-// "--version", else check for "--check"; run otherwise.
-RequestedAction requestedAction(const TokenList& tokens);
+// What the first argument asks for, letter case ignored: help for "--help"
+// or "-h", and for "/?" where `helpSwitch` (the Windows user's help switch),
+// version for "--version", check for "--check"; run for anything else. The
+// words ask nothing anywhere else.
+RequestedAction requestedAction(const TokenList& tokens, bool helpSwitch);
 
-// The tokens without the words that ask for a check, which are no options.
-TokenList withoutCheckWords(const TokenList& tokens);
+// True for a word that asks for a text as the first argument.
+bool isRequestWord(std::u16string_view token, bool helpSwitch);
+
+// The options that follow the request.
+TokenList optionsAfterRequest(const TokenList& tokens);

@@ -1,7 +1,12 @@
 #include "app/usage_text.h"
 
+#include <vector>
+
 #include "app/message_text.h"
+#include "params/option_grammar.h"
+#include "params/option_table.h"
 #include "platform/localized.h"
+#include "platform/types.h"
 
 #ifndef ASKLET_VERSION
 #error "ASKLET_VERSION names the version, from the build"
@@ -14,6 +19,8 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable("Usage: {program} [-option=value]..."),
         translatable("       {program} --check [-option=value]..."),
         translatable("       {program} --help | -h | --version"),
+        translatable("A request counts only as the first argument, in any letter case; on "
+                     "Windows /? is --help too."),
         "",
         translatable(
             "Shows one message box, the prompt, and by its answer starts command1 (OK, Yes),"),
@@ -22,22 +29,22 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable("button's answer counts. Option names and value names ignore letter case."),
         "",
         translatable("Options:"),
-        translatable("  -buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL   the buttons (default: OK)"),
-        translatable("  -defaultButton=1|2|3    the preselected button (default: 1)"),
-        translatable("  -icon=QUESTION|INFORMATION|WARNING|EXCLAMATION|ERROR   the icon (default: "
+        translatable("  {buttonType}OK|OKCANCEL|YESNO|YESNOCANCEL   the buttons (default: OK)"),
+        translatable("  {defaultButton}1|2|3    the preselected button (default: 1)"),
+        translatable("  {icon}QUESTION|INFORMATION|WARNING|EXCLAMATION|ERROR   the icon (default: "
                      "QUESTION)"),
-        translatable("  -text=TEXT              the prompt's text (default: よろしいですか？)"),
-        translatable("  -caption=TEXT           the prompt's title (default: Asklet)"),
-        translatable("  -newline=MARKER         the marker in the text that becomes a line break;"),
+        translatable("  {text}TEXT              the prompt's text (default: よろしいですか？)"),
+        translatable("  {caption}TEXT           the prompt's title (default: Asklet)"),
+        translatable("  {newline}MARKER         the marker in the text that becomes a line break;"),
         translatable(
             "                          empty turns it off (default: \\n, a backslash and n)"),
         translatable(
-            "  -timeout=MILLISECONDS   the time until the preselected button's answer counts;"),
-        translatable("                          4294967295 never passes (default: 5000)"),
-        translatable("  -command1=COMMAND       started for OK and Yes (default: none)"),
-        translatable("  -command2=COMMAND       started for No (default: none)"),
+            "  {timeout}MILLISECONDS   the time until the preselected button's answer counts;"),
+        translatable("                          {never} never passes (default: 5000)"),
+        translatable("  {command1}COMMAND       started for OK and Yes (default: none)"),
+        translatable("  {command2}COMMAND       started for No (default: none)"),
         translatable(
-            "  -paramFile=FILE         another parameter file: an absolute path, or a name in the"),
+            "  {paramFile}FILE         another parameter file: an absolute path, or a name in the"),
         translatable("                          program's folder (default: the file below)"),
         translatable("A COMMAND is FILE|PARAMETERS, a shortcut ending in .lnk, or a file or folder "
                      "to open."),
@@ -56,7 +63,7 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable(
             "On POSIX systems each argument is one option: the shell has already split the"),
         translatable(
-            "command line, so {program} \"-text=a -caption=b\" shows the text \"a -caption=b\"."),
+            "command line, so {program} \"{text}a {caption}b\" shows the text \"a {caption}b\"."),
         "",
         translatable("Parameter file (required): {file}"),
         translatable(
@@ -75,9 +82,16 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable("          the chosen command could not be started"),
         translatable("  128+N   ended by signal N (POSIX)"),
     };
+    // Each option is a field named after its setting, as {text}.
+    const std::u16string never = decimalText(platform::INFINITE);
+    std::vector<TextValue> values{{u"program", programName}, {u"file", parameterFile},
+                                  {u"never", never}};
+    for (const OptionEntry& option : optionTable) {
+        values.emplace_back(option.name.substr(1, option.name.size() - 2), option.name);
+    }
     std::u16string text;
     for (const char* line : lines) {
-        if (*line) text += messageText(line, {{u"program", programName}, {u"file", parameterFile}});
+        if (*line) text += messageText(line, values);
         text += u'\n';
     }
     return text;

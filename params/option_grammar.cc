@@ -1,5 +1,8 @@
 #include "params/option_grammar.h"
 
+#include "params/option_table.h"
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -42,6 +45,55 @@ bool matchOption(std::u16string_view token, std::u16string_view optionName, std:
     return true;
 }
 
+const OptionEntry* matchingOption(std::u16string_view token, std::u16string& value) {
+    // Every option name begins with '-', which has no letter case: any other
+    // token, such as each comment line of a large file, is spared the ten
+    // case-blind comparisons, which are slow on some systems.
+    if (!token.starts_with(u'-')) return nullptr;
+    for (const OptionEntry& option : optionTable) {
+        if (matchOption(token, option.name, value)) return &option;
+    }
+    return nullptr;
+}
+
+std::optional<MisreadOption> misreadOption(std::u16string_view token) {
+    using Slip = MisreadOption::Slip;
+    constexpr std::u16string_view blanks = u" \t";
+    std::optional<Slip> slip;
+    const size_t start = token.find_first_not_of(blanks);
+    if (start == std::u16string_view::npos) return std::nullopt;
+    if (start > 0) slip = Slip::indented;
+    token.remove_prefix(start);
+    if (token.front() == u'"' || token.front() == u'\'') {
+        const char16_t quote = token.front();
+        token.remove_prefix(1);
+        if (!token.empty() && token.back() == quote) token.remove_suffix(1);
+        if (!slip) slip = Slip::quoted;
+    }
+    if (token.empty() || token.front() != u'-') return std::nullopt;
+    const size_t nameStart = std::min(token.find_first_not_of(blanks, 1), token.size());
+    size_t nameEnd = nameStart;
+    while (nameEnd < token.size() && token[nameEnd] != u'=' &&
+           blanks.find(token[nameEnd]) == std::u16string_view::npos) {
+        ++nameEnd;
+    }
+    const size_t equals = std::min(token.find_first_not_of(blanks, nameEnd), token.size());
+    if (equals == token.size() || token[equals] != u'=' || nameEnd == nameStart) {
+        return std::nullopt;
+    }
+    const bool spaced = nameStart > 1 || equals > nameEnd;
+    if (spaced && !slip) slip = Slip::spaced;
+    if (!slip) return std::nullopt;
+    const std::u16string_view name = token.substr(nameStart, nameEnd - nameStart);
+    for (const OptionEntry& option : optionTable) {
+        if (!equalsNoCase(name, option.name.substr(1, option.name.size() - 2))) continue;
+        std::u16string_view value = token.substr(equals + 1);
+        if (spaced) value.remove_prefix(std::min(value.find_first_not_of(blanks), value.size()));
+        return MisreadOption{*slip, &option, value};
+    }
+    return std::nullopt;
+}
+
 bool looksLikeOption(std::u16string_view token) {
     if (token.size() < 3 || token.front() != u'-') return false;
     const size_t equals = token.find(u'=');
@@ -78,11 +130,41 @@ uint32_t parseDecimal(std::u16string_view value) {
     return negative ? static_cast<uint32_t>(0u - result) : result;
 }
 
+std::u16string decimalText(uint64_t number) {
+    char16_t digits[20];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    std::u16string text;
+    while (count > 0) text += digits[--count];
+    return text;
+}
+
 namespace {
 
+using ValueName = std::pair<std::u16string_view, platform::UINT>;
+
+constexpr std::array<ValueName, 4> buttonTypes{{
+    {value_names::ok, platform::MB_OK},
+    {value_names::okCancel, platform::MB_OKCANCEL},
+    {value_names::yesNo, platform::MB_YESNO},
+    {value_names::yesNoCancel, platform::MB_YESNOCANCEL},
+}};
+constexpr platform::UINT buttonTypeFallback = platform::MB_OK;
+
+constexpr std::array<ValueName, 5> icons{{
+    {value_names::exclamation, platform::MB_ICONEXCLAMATION},
+    {value_names::warning, platform::MB_ICONWARNING},
+    {value_names::information, platform::MB_ICONINFORMATION},
+    {value_names::question, platform::MB_ICONQUESTION},
+    {value_names::error, platform::MB_ICONERROR},
+}};
+constexpr platform::UINT iconFallback = platform::MB_ICONQUESTION;
+
 template <size_t N>
-int32_t lookUp(std::u16string_view value,
-               const std::array<std::pair<std::u16string_view, platform::UINT>, N>& table,
+int32_t lookUp(std::u16string_view value, const std::array<ValueName, N>& table,
                platform::UINT fallback) {
     for (const auto& [name, bits] : table) {
         if (equalsNoCase(value, name)) return static_cast<int32_t>(bits);
@@ -90,29 +172,26 @@ int32_t lookUp(std::u16string_view value,
     return static_cast<int32_t>(fallback);
 }
 
+// The last name with these bits (WARNING, not EXCLAMATION, for the icon that
+// both give), or the fallback's.
+template <size_t N>
+std::u16string_view nameOf(int32_t bits, const std::array<ValueName, N>& table,
+                           platform::UINT fallback) {
+    std::u16string_view found;
+    for (const auto& [name, nameBits] : table) {
+        if (static_cast<int32_t>(nameBits) == bits) found = name;
+    }
+    return found.empty() ? nameOf(static_cast<int32_t>(fallback), table, fallback) : found;
+}
+
 }  // namespace
 
 int32_t parseButtonType(std::u16string_view value) {
-    using namespace platform;
-    static constexpr std::array<std::pair<std::u16string_view, UINT>, 4> table{{
-        {value_names::ok, MB_OK},
-        {value_names::okCancel, MB_OKCANCEL},
-        {value_names::yesNo, MB_YESNO},
-        {value_names::yesNoCancel, MB_YESNOCANCEL},
-    }};
-    return lookUp(value, table, MB_OK);
+    return lookUp(value, buttonTypes, buttonTypeFallback);
 }
 
 int32_t parseIcon(std::u16string_view value) {
-    using namespace platform;
-    static constexpr std::array<std::pair<std::u16string_view, UINT>, 5> table{{
-        {value_names::exclamation, MB_ICONEXCLAMATION},
-        {value_names::warning, MB_ICONWARNING},
-        {value_names::information, MB_ICONINFORMATION},
-        {value_names::question, MB_ICONQUESTION},
-        {value_names::error, MB_ICONERROR},
-    }};
-    return lookUp(value, table, MB_ICONQUESTION);
+    return lookUp(value, icons, iconFallback);
 }
 
 int32_t parseDefaultButton(std::u16string_view value) {
@@ -120,5 +199,21 @@ int32_t parseDefaultButton(std::u16string_view value) {
         case 2: return platform::MB_DEFBUTTON2;
         case 3: return platform::MB_DEFBUTTON3;
         default: return platform::MB_DEFBUTTON1;
+    }
+}
+
+std::u16string_view buttonTypeName(int32_t buttonType) {
+    return nameOf(buttonType, buttonTypes, buttonTypeFallback);
+}
+
+std::u16string_view iconName(int32_t icon) {
+    return nameOf(icon, icons, iconFallback);
+}
+
+int32_t defaultButtonNumber(int32_t defaultButton) {
+    switch (static_cast<platform::UINT>(defaultButton)) {
+        case platform::MB_DEFBUTTON2: return 2;
+        case platform::MB_DEFBUTTON3: return 3;
+        default: return 1;
     }
 }

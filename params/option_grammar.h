@@ -6,19 +6,6 @@
 #include <string>
 #include <string_view>
 
-namespace option_names {
-constexpr std::u16string_view buttonType = u"-buttonType=";
-constexpr std::u16string_view defaultButton = u"-defaultButton=";
-constexpr std::u16string_view icon = u"-icon=";
-constexpr std::u16string_view text = u"-text=";
-constexpr std::u16string_view newline = u"-newline=";
-constexpr std::u16string_view caption = u"-caption=";
-constexpr std::u16string_view timeout = u"-timeout=";
-constexpr std::u16string_view command1 = u"-command1=";
-constexpr std::u16string_view command2 = u"-command2=";
-constexpr std::u16string_view paramFile = u"-paramFile=";
-}  // namespace option_names
-
 namespace value_names {
 constexpr std::u16string_view ok = u"OK";
 constexpr std::u16string_view okCancel = u"OKCANCEL";
@@ -52,6 +39,17 @@ bool looksLikeOption(std::u16string_view token);
 // minus sign negates modulo 2^32.
 uint32_t parseDecimal(std::u16string_view value);
 
+// A number in decimal digits, as the reports write it.
+std::u16string decimalText(uint64_t number);
+
 int32_t parseButtonType(std::u16string_view value);
 int32_t parseIcon(std::u16string_view value);
 int32_t parseDefaultButton(std::u16string_view value);
+
+// The value name that gives these style bits: OK, OKCANCEL, YESNO or
+// YESNOCANCEL; and QUESTION, INFORMATION, WARNING or ERROR. Bits that no
+// name gives are named as the fallback that reading them would give.
+std::u16string_view buttonTypeName(int32_t buttonType);
+std::u16string_view iconName(int32_t icon);
+// 1, 2 or 3: the number that gives these style bits.
+int32_t defaultButtonNumber(int32_t defaultButton);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
+#include "params/option_table.h"
 #include "platform/module.h"
 #include "platform/text_file.h"
 
@@ -14,6 +16,8 @@ constexpr std::u16string_view paramFileSuffix = u"Param.txt";
 constexpr std::u16string_view readFailedPrefix = u"パラメータファイル(";
 constexpr std::u16string_view readFailedSuffix = u")からのデータ読み込みに失敗しました";
 constexpr std::u16string_view parseFailedSuffix = u")の解析に失敗しました";
+// The parameter file is cut into lines at line feeds, with double quotes.
+constexpr std::u16string_view parameterFileQuotes = u"\"";
 
 // Rooted at the separator, or, where paths are split at backslashes, at a
 // drive letter.
@@ -28,6 +32,46 @@ std::u16string failureMessage(std::u16string_view path, std::u16string_view suff
     message += path;
     message += suffix;
     return message;
+}
+
+// The shape of a text whose bytes were read as `readAs`: only the start of the
+// text is looked at.
+FileShape fileShape(std::u16string_view text, platform::TextEncoding readAs) {
+    constexpr char16_t byteOrderMark = 0xFEFF;
+    if (text.starts_with(byteOrderMark)) return FileShape::markTwice;
+    // FF FE 00 00 reads as UTF-16's mark and a NUL; 00 00 FE FF as UTF-8.
+    constexpr std::u16string_view utf32BigEndianAsUtf8(u"\0\0\uFFFD\uFFFD", 4);
+    if ((readAs == platform::TextEncoding::utf16le && text.starts_with(u'\0')) ||
+        (readAs == platform::TextEncoding::utf8 && text.starts_with(utf32BigEndianAsUtf8))) {
+        return FileShape::utf32Mark;
+    }
+    if (readAs != platform::TextEncoding::utf8) return FileShape::plain;
+    const std::u16string_view start = text.substr(0, 512);
+    size_t nulsAt[2] = {0, 0};
+    for (size_t i = 0; i < start.size(); ++i) nulsAt[i % 2] += start[i] == u'\0' ? 1 : 0;
+    const size_t pairs = start.size() / 2;
+    const bool nulInEveryOther =
+        pairs >= 2 && (nulsAt[0] * 4 >= pairs * 3 || nulsAt[1] * 4 >= pairs * 3);
+    return nulInEveryOther ? FileShape::utf16WithoutMark : FileShape::plain;
+}
+
+// The quote that the last token of the file leaves open, if any; `line` is
+// the token's first line.
+std::optional<OpenQuote> openQuote(std::u16string_view last, int32_t line) {
+    const size_t quote = unclosedQuote(last, parameterFileQuotes);
+    if (quote == std::u16string_view::npos) return std::nullopt;
+    OpenQuote open;
+    open.line = line + static_cast<int32_t>(std::count(last.begin(), last.begin() + quote, u'\n'));
+    const size_t lineStart = last.rfind(u'\n', quote) + 1;  // npos + 1 is 0
+    const size_t lineEnd = std::min(last.find(u'\n', quote), last.size());
+    open.lineText = last.substr(lineStart, std::min(lineEnd - lineStart, ignoredTokenKept));
+    for (size_t start = lineEnd; start < last.size();) {
+        const size_t end = std::min(last.find(u'\n', start + 1), last.size());
+        const std::u16string_view after = last.substr(start + 1, end - start - 1);
+        if (after.find_first_not_of(u" \t\r") != std::u16string_view::npos) ++open.linesAfter;
+        start = end;
+    }
+    return open;
 }
 
 }  // namespace
@@ -60,56 +104,41 @@ std::u16string programFileName(std::u16string_view path) {
     return parts.empty() ? std::u16string() : parts.back();
 }
 
+void option_reading::parameterFile(Parameters& parameters, std::u16string_view value,
+                                   std::u16string_view programPath) {
+    parameters.paramFile = resolveParameterFilePath(programPath, value);
+}
+
 bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) {
-    Parameters& p = parameters;
     std::u16string value;
-    auto store = [&](Setting setting, auto& stored, bool& given, auto convert) {
-        if (!overrideGiven && given) return;
-        stored = convert(value);
-        given = true;
-        record.sources[static_cast<size_t>(setting)] = {origin, value};
-    };
-    auto asText = [](const std::u16string& v) { return v; };
-    using namespace option_names;
-    // Every option name begins with '-', which has no letter case: any other
-    // token, such as each comment line of a large file, is spared the ten
-    // case-blind comparisons, which are slow on some systems.
-    if (!token.starts_with(u'-')) {
+    const OptionEntry* option = matchingOption(token, value);
+    if (!option) {
         recordIgnoredToken(token);
-    } else if (matchOption(token, buttonType, value)) {
-        store(Setting::buttonType, p.buttonType, p.buttonTypeGiven, parseButtonType);
-    } else if (matchOption(token, defaultButton, value)) {
-        store(Setting::defaultButton, p.defaultButton, p.defaultButtonGiven, parseDefaultButton);
-    } else if (matchOption(token, icon, value)) {
-        store(Setting::icon, p.icon, p.iconGiven, parseIcon);
-    } else if (matchOption(token, text, value)) {
-        store(Setting::text, p.text, p.textGiven, asText);
-    } else if (matchOption(token, newline, value)) {
-        store(Setting::newline, p.newline, p.newlineGiven, asText);
-    } else if (matchOption(token, caption, value)) {
-        store(Setting::caption, p.caption, p.captionGiven, asText);
-    } else if (matchOption(token, timeout, value)) {
-        store(Setting::timeout, p.timeout, p.timeoutGiven, parseDecimal);
-    } else if (matchOption(token, command1, value)) {
-        store(Setting::command1, p.command1, p.command1Given, asText);
-    } else if (matchOption(token, command2, value)) {
-        store(Setting::command2, p.command2, p.command2Given, asText);
-    } else if (matchOption(token, paramFile, value)) {
-        // Only the command line chooses the file; an empty value keeps the default.
-        if (overrideGiven && !value.empty()) {
-            p.paramFile = resolveParameterFilePath(programPath, value);
-            record.sources[static_cast<size_t>(Setting::paramFile)] = {origin, value};
-        }
-    } else {
-        recordIgnoredToken(token);
+        return true;
     }
+    const bool fromFile = origin.kind == OptionOrigin::Kind::parameterFile;
+    if (fromFile) ++record.file.optionLines;
+    if (option->given) {
+        if (!overrideGiven && parameters.*option->given) return true;
+    } else if (!overrideGiven || value.empty()) {
+        // Only the command line chooses the file; an empty value keeps the
+        // default, and a line of the file that tries is told of.
+        if (fromFile) recordIgnoredToken(token);
+        return true;
+    }
+    option->read(parameters, value, programPath);
+    if (option->given) parameters.*option->given = true;
+    record.sources[static_cast<size_t>(option->setting)] = {origin, value};
     return true;
 }
 
 void ParameterParser::recordIgnoredToken(std::u16string_view token) {
     // A line of the file that is no option is a comment, unless it has an
-    // option's form.
-    if (origin.kind == OptionOrigin::Kind::parameterFile && !looksLikeOption(token)) return;
+    // option's form or would be one with a slip mended.
+    if (origin.kind == OptionOrigin::Kind::parameterFile && !looksLikeOption(token) &&
+        !misreadOption(token)) {
+        return;
+    }
     if (record.ignoredTokens.size() == ignoredTokensKept) {
         ++record.ignoredTokensLeftOut;
         return;
@@ -120,8 +149,11 @@ void ParameterParser::recordIgnoredToken(std::u16string_view token) {
 bool ParameterParser::parseParameters(std::u16string_view path, const TokenList& tokens) {
     programPath = path;
     parameters.paramFile = resolveParameterFilePath(programPath, u"");
-    origin = {OptionOrigin::Kind::commandLine};
-    for (const std::u16string& token : tokens) applyToken(token, true);
+    int32_t argument = 0;
+    for (const std::u16string& token : tokens) {
+        origin = {OptionOrigin::Kind::commandLine, 0, ++argument};
+        applyToken(token, true);
+    }
     if (!loadParameterFile()) {
         reportParameterError(failureMessage(parameters.paramFile, parseFailedSuffix));
         return false;
@@ -133,18 +165,26 @@ bool ParameterParser::loadParameterFile() {
     platform::FileRead read;
     try {
         std::u16string fileText;
-        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText);
+        ParameterFileFacts& facts = record.file;
+        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText, &facts.readAs);
         if (read) {
+            facts.shape = fileShape(fileText, facts.readAs);
             // Each token is a view into the text: its line is one more than
             // the line feeds before it.
             const char16_t* counted = fileText.data();
             int32_t line = 1;
-            forEachToken(fileText, u"\n", u"\"", [&](std::u16string_view token) {
+            std::u16string_view last;
+            forEachToken(fileText, u"\n", parameterFileQuotes, [&](std::u16string_view token) {
                 line += static_cast<int32_t>(std::count(counted, token.data(), u'\n'));
                 counted = token.data();
+                last = token;
+                if (token.find_first_not_of(u" \t\r") != std::u16string_view::npos) {
+                    facts.hasText = true;
+                }
                 origin = {OptionOrigin::Kind::parameterFile, line};
                 applyToken(token, false);
             });
+            facts.openQuote = openQuote(last, line);
         }
     } catch (const std::bad_alloc&) {
         read = platform::readOutOfMemory();  // a value larger than the memory that is left

@@ -5,43 +5,20 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "params/option_grammar.h"
-
-// The ten settings, in the order in which the options are tried.
-enum class Setting {
-    buttonType,
-    defaultButton,
-    icon,
-    text,
-    newline,
-    caption,
-    timeout,
-    command1,
-    command2,
-    paramFile,
-};
-constexpr size_t settingCount = 10;
-
-constexpr std::array<std::u16string_view, settingCount> settingOptionNames{
-    option_names::buttonType, option_names::defaultButton, option_names::icon,
-    option_names::text,       option_names::newline,       option_names::caption,
-    option_names::timeout,    option_names::command1,      option_names::command2,
-    option_names::paramFile,
-};
-
-constexpr std::u16string_view optionNameOf(Setting setting) {
-    return settingOptionNames[static_cast<size_t>(setting)];
-}
+#include "params/option_table.h"
+#include "platform/text_decoding.h"
 
 // Where an option was read.
 struct OptionOrigin {
     enum class Kind { builtIn, commandLine, parameterFile };
     Kind kind = Kind::builtIn;
-    int32_t line = 0;  // of the parameter file, counted from 1
+    int32_t line = 0;      // of the parameter file, counted from 1; 0: the whole file
+    int32_t argument = 0;  // of the command line, counted from 1
 };
 
 struct SettingSource {
@@ -49,7 +26,8 @@ struct SettingSource {
     std::u16string value;  // as read, unquoted, before any conversion
 };
 
-// A token that named no option, cut to `ignoredTokenKept` characters, which
+// A token that named no option, or a line of the parameter file that has the
+// form of an option or would be one with a slip mended; cut to `ignoredTokenKept` characters, which
 // is more than any report quotes of it.
 struct IgnoredToken {
     OptionOrigin origin;
@@ -59,12 +37,37 @@ constexpr size_t ignoredTokenKept = 256;
 // At most this many ignored tokens are kept; the others are only counted.
 constexpr size_t ignoredTokensKept = 100;
 
+// What a parameter file's text shows of an encoding that loses its options.
+enum class FileShape {
+    plain,
+    utf16WithoutMark,  // a NUL in every other character: UTF-16 read as UTF-8
+    utf32Mark,         // the text begins as a UTF-32 byte-order mark reads
+    markTwice,         // the text begins with a byte-order mark of its own
+};
+
+// A double quote in the parameter file that no later one closes: every line
+// after it belongs to its line's token.
+struct OpenQuote {
+    int32_t line = 0;         // the line that holds the quote
+    std::u16string lineText;  // that line, cut to `ignoredTokenKept` characters
+    size_t linesAfter = 0;    // lines after it with more than blanks in them
+};
+
+struct ParameterFileFacts {
+    platform::TextEncoding readAs = platform::TextEncoding::utf8;
+    FileShape shape = FileShape::plain;
+    bool hasText = false;    // a line with more than blanks
+    size_t optionLines = 0;  // lines that name an option
+    std::optional<OpenQuote> openQuote;
+};
+
 struct ParseRecord {
     std::array<SettingSource, settingCount> sources{};
     std::vector<IgnoredToken> ignoredTokens;
     size_t ignoredTokensLeftOut = 0;
     // The texts of the parameter-file messages, in the order they were shown.
     std::vector<std::u16string> errorMessages;
+    ParameterFileFacts file;  // when it was read
     // Why the parameter file could not be read, in the user's language.
     std::u16string fileFailure;
 

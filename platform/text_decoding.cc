@@ -141,6 +141,14 @@ void TextDecoder::finish() {
     dropCarriageReturnsBeforeLineFeeds(text_);
 }
 
+TextEncoding TextDecoder::encoding() const {
+    switch (encoding_) {
+        case Encoding::utf16le: return TextEncoding::utf16le;
+        case Encoding::utf16be: return TextEncoding::utf16be;
+        default: return TextEncoding::utf8;
+    }
+}
+
 std::u16string decodeText(std::string_view bytes) {
     std::u16string text;
     text.reserve(bytes.size());

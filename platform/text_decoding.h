@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// How a file's bytes were read.
+enum class TextEncoding { utf8, utf16le, utf16be };
+
 // Decodes a file's bytes piece by piece into `text`, as they are read, so
 // that the bytes never need to be held whole: UTF-16LE or UTF-16BE after
 // their byte-order mark, otherwise UTF-8 with its byte-order mark skipped; a
@@ -17,6 +20,8 @@ public:
     void feed(std::string_view bytes);
     // The bytes have ended: decodes what was held back and tidies the text.
     void finish();
+    // After finish(): what the bytes were read as.
+    TextEncoding encoding() const;
 
 private:
     enum class Encoding { unknown, utf8, utf16le, utf16be };

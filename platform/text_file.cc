@@ -40,6 +40,7 @@ public:
     }
 
     void finish() { decoder_.finish(); }
+    TextEncoding encoding() const { return decoder_.encoding(); }
 
 private:
     std::u16string& text_;
@@ -55,7 +56,7 @@ FileRead readOutOfMemory() {
 }
 
 FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
-                      std::u16string& fileText) {
+                      std::u16string& fileText, TextEncoding* readAs) {
     if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) {
         return readFailed(decodeUtf8(localized("no such range of lines")));
     }
@@ -65,6 +66,7 @@ FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t las
         FileRead read = readRegularFile(path, sink);
         if (!read) return read;
         sink.finish();
+        if (readAs) *readAs = sink.encoding();
     } catch (const std::bad_alloc&) {
         return readOutOfMemory();
     } catch (const std::length_error&) {

@@ -2,18 +2,20 @@
 // the program writes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 // Tabs and, when kept, line feeds stay; every other control character
-// appears as ^X or <U+XXXX>.
+// appears as ^X or <U+XXXX>, and so do the bidirectional controls and the
+// invisible format characters (<U+202E>).
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
 
-// A value as a one-line message quotes it: its first 80 characters (a
+// A value as a one-line message quotes it: its first `characters` (a
 // surrogate pair counts once) made visible, line feeds included, and "..."
 // where it was cut.
-std::u16string visibleExcerpt(std::u16string_view value);
+std::u16string visibleExcerpt(std::u16string_view value, size_t characters = 80);
 
 }  // namespace platform

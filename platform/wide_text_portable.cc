@@ -8,23 +8,10 @@ namespace platform {
 
 namespace {
 
-// Simple lower-case mapping of the letters of the Latin, Greek, Cyrillic and
-// full-width Latin blocks; other characters map to themselves.
+// ASCII letters alone are folded, as Windows' msvcrt does in the C locale,
+// so that both programs compare alike.
 char16_t foldCase(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return c + 0x20;
-    if (c < 0xC0) return c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-    if (c >= 0x100 && c <= 0x137 && c % 2 == 0 && c != 0x130) return c + 1;
-    if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
-    if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
-    if (c == 0x178) return 0xFF;
-    if (c == 0x179 || c == 0x17B || c == 0x17D) return c + 1;
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-    if (((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF)) && c % 2 == 0) return c + 1;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
-    return c;
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
 }
 
 int compareFolded(const WCHAR* a, const WCHAR* b, size_t count) {

@@ -74,6 +74,25 @@ TEST_F(CheckTest, WarningsAreListedAndFail) {
     EXPECT_EQ(platform::fake::standardError(), u"") << "said once, in the report";
 }
 
+TEST_F(CheckTest, EachValueIsCutAndShownVisiblySoThatEverySettingAndWarningFits) {
+    writeParameterFile("-text=" + std::string(300000, 'x') +
+                       "\n-command1=\xE2\x80\xAE"  // U+202E
+                       "fdp.exe|a\n-comand2=x\n");
+    EXPECT_EQ(runToEnd(u"--check -caption=\u200F\u061Cok", {}), exitFailure);
+    const std::u16string report = platform::fake::standardOutput();
+    EXPECT_LT(report.size(), 3000u);
+    for (const std::u16string& line :
+         {u"  -text=" + std::u16string(200, u'x') + u"... (300000 characters in all)   (parameter "
+                                                   u"file, line 1)\n",
+          std::u16string(u"  -caption=<U+200F><U+061C>ok   (command line)\n"),
+          std::u16string(u"  -command1=<U+202E>fdp.exe|a   (parameter file, line 2)\n"),
+          u"  -paramFile=" + parameterFilePath() + u"   (default)\n",
+          std::u16string(u"which starts -command1=<U+202E>fdp.exe|a\n"),
+          std::u16string(u":3: -comand2=x names no option and is ignored\n")}) {
+        EXPECT_NE(report.find(line), std::u16string::npos) << std::string(line.begin(), line.end());
+    }
+}
+
 TEST_F(CheckTest, UnreadableFileGivesTheTwoMessagesWithoutBoxes) {
     EXPECT_EQ(runToEnd(u"--check -bogus", {}), exitFailure);
     const std::u16string path = parameterFilePath();

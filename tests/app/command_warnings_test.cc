@@ -32,7 +32,9 @@ TEST_F(CommandWarningsTest, TheSystemIsAskedAboutTheRequestTheRunWouldMake) {
         platform::fake::setShortcutTarget(u"\\Windows\\Notes.lnk",
                                           u"\"\\Program Files\\n.exe\"  -new");
         writeParameterFile("-command1=" + std::string(c.command.begin(), c.command.end()) + "\n");
-        EXPECT_EQ(runToEnd(u"--check", {}), exitSuccess) << (&c - cases);
+        // A carriage return left at the end is warned of on its own.
+        runToEnd(u"--check", {});
+        EXPECT_EQ(platform::fake::standardOutput().find(u"cannot start"), std::u16string::npos);
         const auto checks = callsOf(CallKind::startCheck);
         ASSERT_EQ(checks.size(), 1u) << (&c - cases);
         EXPECT_EQ(checks[0].file, c.file);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct WarningCase {
     const char* name;
     std::u16string commandLine;
@@ -51,19 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
                      u"-name=value"}},
         WarningCase{"FileLinesThatLookLikeOptions", u"",
                     "comment\n\n-comand1=x\n-text\n",
-                    {u"FILE:3: -comand1=x names no option and is ignored"}},
+                    {u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default",
+                     u"FILE:3: -comand1=x names no option and is ignored"}},
         WarningCase{"ValuesThatNameNothing",
                     u"-buttonType=maybe -icon= -defaultButton=2nd -timeout=30sec", "",
                     {u"command line: -buttonType=maybe is no button set and is read as OK (the "
                      u"sets are OK, OKCANCEL, YESNO and YESNOCANCEL)",
-                     u"command line: -defaultButton=2nd is read as 2 (the preselected button is "
-                     u"1, 2 or 3)",
                      u"command line: -icon= is no icon and is read as QUESTION (the icons are "
                      u"QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
-                     u"command line: -timeout=30sec is read as 30 ms (a timeout is a plain number "
-                     u"of milliseconds, at most 4294967295)",
+                     u"command line: -defaultButton=2nd is read as 2 (the preselected button is "
+                     u"1, 2 or 3)",
                      u"command line: -defaultButton=2nd preselects a button that the OK box does "
-                     u"not have: a timeout answers Cancel and starts nothing"}},
+                     u"not have: a timeout answers Cancel and starts nothing",
+                     u"command line: -timeout=30sec is read as 30 ms (a timeout is a plain number "
+                     u"of milliseconds, at most 4294967295)"}},
         WarningCase{"TimeoutsOutOfRange", u"", "-timeout=4294967296\n",
                     {u"FILE:1: -timeout=4294967296 is read as 4294967295 ms (a timeout is a plain "
                      u"number of milliseconds, at most 4294967295)"}},
@@ -79,8 +83,91 @@ INSTANTIATE_TEST_SUITE_P(
                      u"its name; write the file without quotes"}},
         WarningCase{"QuoteNeverClosed", u"-caption=Today's -timeout=-1", "",
                     {u"command line: the quote ' in -caption=Today's -timeout=-1 is never "
-                     u"closed, so all the rest of the command line belongs to this option"}}),
+                     u"closed, so all the rest of the command line belongs to this option"}},
+        WarningCase{"DoubleQuoteNeverClosedInTheFile", u"",
+                    "-caption=A\nA comment with a \"quote\n-text=lost\n\n-timeout=1\n",
+                    {u"FILE:2: the double quote in A comment with a \"quote is never closed, so "
+                     u"the rest of the file (2 more lines) belongs to this line and no option in "
+                     u"it is read"}},
+        WarningCase{"DoubleQuoteNeverClosedOnTheLastLine", u"", "-caption=A\n-text=He said \"hi\n",
+                    {u"FILE:2: the double quote in -text=He said \"hi is never closed; a line "
+                     u"added after it would belong to this line"}},
+        WarningCase{"LinesThatWouldBeOptionsButForASlip", u"",
+                    "  -caption=X\n\t-text=Y\n-text = Z\n- TIMEOUT=1\n\"-caption=Q\"\n"
+                    "-paramFile=other.txt\nplain comment\n\"quoted comment\"\n - not = option\n"
+                    "-icon=ERROR\n",
+                    {u"FILE:1:   -caption=X is no option, since an option begins its line or "
+                     u"argument; without the blanks before it, it would set -caption=X",
+                     u"FILE:2: \t-text=Y is no option, since an option begins its line or "
+                     u"argument; without the blanks before it, it would set -text=Y",
+                     u"FILE:3: -text = Z is no option, since an option's name and its = have no "
+                     u"blanks around them; written -text=Z, it would be read",
+                     u"FILE:4: - TIMEOUT=1 is no option, since an option's name and its = have no "
+                     u"blanks around them; written -timeout=1, it would be read",
+                     u"FILE:5: \"-caption=Q\" is no option, since it begins with a quote; written "
+                     u"-caption=Q, it would be read",
+                     u"FILE:6: -paramFile=other.txt is ignored: only the command line chooses the "
+                     u"parameter file"}},
+        WarningCase{"QuotedArgument", u"\"-text=Back up now?\" -timeout=0", "-caption=A\n",
+                    {u"command line: \"-text=Back up now?\" is no option, since it begins with a "
+                     u"quote; written -text=\"Back up now?\", it would be read"}},
+        WarningCase{"CommandsThatCannotStartAsWritten", u"-command1=|-a",
+                    "-command2=x|a\0b\n"s,
+                    {u"command line: -command1=|-a has no file before its |, so nothing starts",
+                     u"FILE:1: -command2=x|a^@b holds a NUL character, where the command is cut: "
+                     u"only x|a is used"}},
+        WarningCase{"CarriageReturnLeftAtTheEnd", u"", "-text=a\r\r\n-caption=b\r\n",
+                    {u"FILE:1: -text=a^M ends in a carriage return (^M), which is part of the "
+                     u"value; end the line with a single line end"}},
+        WarningCase{"InTheOrderOfArgumentsThenLines", u"-timeout=x -bogus -icon=nope",
+                    "-comand1=y\n-buttonType=no\n",
+                    {u"command line: -timeout=x is read as 0 ms (a timeout is a plain number of "
+                     u"milliseconds, at most 4294967295)",
+                     u"command line: \"-bogus\" is no option and is ignored; an option is written "
+                     u"-name=value",
+                     u"command line: -icon=nope is no icon and is read as QUESTION (the icons are "
+                     u"QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
+                     u"FILE:1: -comand1=y names no option and is ignored",
+                     u"FILE:2: -buttonType=no is no button set and is read as OK (the sets are "
+                     u"OK, OKCANCEL, YESNO and YESNOCANCEL)"}},
+        WarningCase{"HiddenCharactersShown", u"-bogus=\u202Eexe.pdf -caption=\u200Fx\u061C", "",
+                    {u"command line: \"-bogus=<U+202E>exe.pdf\" is no option and is ignored; an "
+                     u"option is written -name=value"}},
+        WarningCase{"FileOfCommentsAlone", u"", "just words\n\nmore words\n",
+                    {u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default"}},
+        WarningCase{"Utf16WithoutAMark", u"", "-\0t\0e\0x\0t\0=\0a\0\n\0"s,
+                    {u"FILE: the file looks like UTF-16 without a byte-order mark (a NUL in every "
+                     u"other byte) and was read as UTF-8, so its options are lost; save it as "
+                     u"UTF-8, or as UTF-16 with a byte-order mark",
+                     u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default"}},
+        WarningCase{"Utf32Mark", u"", "\xFF\xFE\0\0-\0\0\0x\0\0\0=\0\0\0\n\0\0\0"s,
+                    {u"FILE: the file begins with a UTF-32 byte-order mark and was read as "
+                     u"UTF-16LE, so its options are lost; save it as UTF-8 or UTF-16",
+                     u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default"}},
+        WarningCase{"Utf32BigEndianMark", u"", "\0\0\xFE\xFF\0\0\0-\0\0\0x\0\0\0=\0\0\0\n"s,
+                    {u"FILE: the file begins with a UTF-32 byte-order mark and was read as "
+                     u"UTF-8, so its options are lost; save it as UTF-8 or UTF-16",
+                     u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default"}},
+        WarningCase{"MarkTwice", u"", "\xEF\xBB\xBF\xEF\xBB\xBF-text=a\n-caption=b\n",
+                    {u"FILE: the file begins with its byte-order mark twice and was read as "
+                     u"UTF-8; the second mark is part of the first line, which is therefore no "
+                     u"option"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FakeRun, AMillionLinesThatWarnGiveABoundedList) {
+    std::string file;
+    for (int i = 0; i < 1000000; ++i) file += " -caption=x\n";
+    writeParameterFile(file);
+    prepareRun(nullptr, u"");
+    const auto warnings = optionWarnings(appState().parser, nullptr);
+    ASSERT_EQ(warnings.size(), ignoredTokensKept + 2);
+    EXPECT_EQ(warnings.back(), u"999900 more arguments and lines that name no option are ignored "
+                               u"and not listed");
+}
 
 TEST_F(FakeRun, LongValueIsQuotedInPart) {
     writeParameterFile("-buttonType=" + std::string(500, 'Z') + "\n");

@@ -12,18 +12,27 @@ using platform::fake::CallKind;
 using platform::fake::callKinds;
 using platform::fake::callsOf;
 
-TEST(RequestedActionTest, OnlyTheExactWordsAskAndHelpComesFirst) {
-    const std::pair<TokenList, RequestedAction> cases[] = {
-        {{}, RequestedAction::run},
-        {{u"-text=--help"}, RequestedAction::run},
-        {{u"--HELP", u"-help", u"--version=1", u"-check"}, RequestedAction::run},
-        {{u"-text=a", u"-h"}, RequestedAction::help},
-        {{u"--version", u"--help"}, RequestedAction::help},
-        {{u"--check", u"--version"}, RequestedAction::version},
-        {{u"-timeout=0", u"--check"}, RequestedAction::check},
+TEST(RequestedActionTest, OnlyTheFirstArgumentAsksLetterCaseIgnored) {
+    const struct {
+        TokenList tokens;
+        bool helpSwitch;
+        RequestedAction expected;
+    } cases[] = {
+        {{}, true, RequestedAction::run},
+        {{u"-text=--help"}, true, RequestedAction::run},
+        {{u"-help", u"--version=1", u"-check", u"--helpme"}, true, RequestedAction::run},
+        {{u"--HELP"}, false, RequestedAction::help},
+        {{u"-H", u"-text=a"}, false, RequestedAction::help},
+        {{u"--Version", u"--help"}, false, RequestedAction::version},
+        {{u"--cHeck", u"-timeout=0"}, false, RequestedAction::check},
+        {{u"-text=a", u"-h"}, true, RequestedAction::run},
+        {{u"-timeout=0", u"--check"}, true, RequestedAction::run},
+        {{u"/?"}, true, RequestedAction::help},
+        {{u"/?"}, false, RequestedAction::run},
+        {{u"/h"}, true, RequestedAction::run},
     };
-    for (const auto& [tokens, expected] : cases) {
-        EXPECT_EQ(requestedAction(tokens), expected) << (&tokens - &cases[0].first);
+    for (const auto& c : cases) {
+        EXPECT_EQ(requestedAction(c.tokens, c.helpSwitch), c.expected) << (&c - cases);
     }
 }
 
@@ -31,7 +40,7 @@ class TextInsteadOfRunTest : public FakeRun, public ::testing::WithParamInterfac
 
 TEST_P(TextInsteadOfRunTest, ShowsItsTextAndStartsNothing) {
     writeParameterFile("-timeout=0\n-command1=\\Windows\\one.exe\n");
-    EXPECT_EQ(runToEnd(std::u16string(u"-timeout=0 ") + GetParam(), {}), exitSuccess);
+    EXPECT_EQ(runToEnd(GetParam() + std::u16string(u" -timeout=0"), {}), exitSuccess);
     // --check looks at the command it would start, and starts nothing.
     std::vector<CallKind> kinds = callKinds();
     std::erase_if(kinds, [](CallKind kind) {
@@ -44,7 +53,29 @@ TEST_P(TextInsteadOfRunTest, ShowsItsTextAndStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWord, TextInsteadOfRunTest,
-                         ::testing::Values(u"--help", u"-h", u"--version", u"--check"));
+                         ::testing::Values(u"--help", u"-h", u"--version", u"--check", u"/?",
+                                           u"--HELP", u"--Check"));
+
+TEST_F(FakeRun, RequestWordsAfterTheFirstArgumentAreWarnedAndTheRunGoesOn) {
+    writeParameterFile("-command1=\\Windows\\one.exe|-a\n");
+    EXPECT_EQ(runToEnd(u"-timeout=0 -h --CHECK /?", {platform::IDOK}), exitSuccess);
+    ASSERT_EQ(callsOf(CallKind::shellExecute).size(), 1u) << "a run, not the usage";
+    EXPECT_EQ(platform::fake::standardOutput(), u"");
+    EXPECT_EQ(platform::fake::standardError(),
+              u"Asklet.exe: command line: \"-h\" asks for a text only as the first argument; "
+              u"here it is no option and is ignored\n"
+              u"Asklet.exe: command line: \"--CHECK\" asks for a text only as the first argument; "
+              u"here it is no option and is ignored\n"
+              u"Asklet.exe: command line: \"/?\" asks for a text only as the first argument; "
+              u"here it is no option and is ignored\n");
+}
+
+TEST_F(FakeRun, CheckAppliesTheOptionsAfterIt) {
+    writeParameterFile("-timeout=100\n");
+    EXPECT_EQ(runToEnd(u"--check -timeout=30", {}), exitSuccess);
+    EXPECT_NE(platform::fake::standardOutput().find(u"  -timeout=30   (command line)\n"),
+              std::u16string::npos);
+}
 
 TEST_F(FakeRun, HelpReadsNoParameterFileAndNamesWhereItIsLookedFor) {
     EXPECT_EQ(runToEnd(u"--help", {}), exitSuccess);

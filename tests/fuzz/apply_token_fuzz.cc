@@ -1,16 +1,15 @@
 // applyToken over arbitrary tokens, over the command line and under it.
 #include "fuzz_input.h"
 #include "params/option_grammar.h"
+#include "params/option_table.h"
 #include "params/parameter_parser.h"
 #include "platform/types.h"
 
 namespace {
 
 bool startsWithAnOptionName(std::u16string_view token) {
-    using namespace option_names;
-    for (std::u16string_view name : {buttonType, defaultButton, icon, text, newline, caption,
-                                     timeout, command1, command2, paramFile}) {
-        if (startsWithNoCase(token, name, name.size())) return true;
+    for (const OptionEntry& option : optionTable) {
+        if (startsWithNoCase(token, option.name, option.name.size())) return true;
     }
     return false;
 }

@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "params/parameter_parser.h"
 #include "platform/types.h"
 
 namespace {
@@ -42,7 +41,7 @@ TEST(OptionGrammarTest, MatchOptionUnquotesOnlyWhatTheUserQuoted) {
     };
     for (const auto& c : cases) {
         std::u16string value = u"unchanged";
-        EXPECT_EQ(matchOption(c.token, option_names::text, value), c.matches)
+        EXPECT_EQ(matchOption(c.token, u"-text=", value), c.matches)
             << std::string(c.token.begin(), c.token.end());
         EXPECT_EQ(value, c.value) << std::string(c.token.begin(), c.token.end());
     }
@@ -99,10 +98,12 @@ TEST(OptionGrammarTest, ConvertersFallBackForUnknownValues) {
     }
 }
 
-TEST(OptionGrammarTest, CaseIsFoldedBeyondAscii) {
-    EXPECT_TRUE(equalsNoCase(u"ÄÖÜ", u"äöü"));
-    EXPECT_TRUE(equalsNoCase(u"ΣΑΣ", u"σασ"));
-    EXPECT_TRUE(equalsNoCase(u"ЖУК", u"жук"));
+TEST(OptionGrammarTest, CaseIsFoldedInAsciiAlone) {
+    EXPECT_TRUE(equalsNoCase(u"OKCancel", u"okcANCEL"));
+    EXPECT_FALSE(equalsNoCase(u"ÄÖÜ", u"äöü")) << "as Windows compares in the C locale";
+    EXPECT_FALSE(equalsNoCase(u"ΣΑΣ", u"σασ"));
+    EXPECT_FALSE(equalsNoCase(u"ＯＫ", u"ｏｋ"));
+    EXPECT_FALSE(equalsNoCase(u"@[`{", u"`{@["));
     EXPECT_FALSE(equalsNoCase(u"OK", u"OK "));
     EXPECT_FALSE(equalsNoCase(u"ab", u"a"));
     EXPECT_TRUE(startsWithNoCase(u"-CAPTION=x", u"-caption=", 9));
@@ -149,52 +150,13 @@ TEST(OptionGrammarTest, ComparisonsEndAtTheFirstNulOfEachSide) {
     EXPECT_EQ(parseIcon(u"error\0warning"sv), int32_t(MB_ICONERROR));
 }
 
-TEST(ApplyTokenTest, EachOptionStoresItsConvertedValueAndMark) {
-    ParameterParser parser;
-    for (const char16_t* token :
-         {u"-buttonType=yesno", u"-defaultButton=2", u"-icon=error", u"-text=T", u"-newline=|",
-          u"-caption=C", u"-timeout=abc", u"-command1=one", u"-command2=two"}) {
-        EXPECT_TRUE(parser.applyToken(token, true));
+TEST(LooksLikeOptionTest, DashNameEquals) {
+    for (std::u16string_view yes : {u"-comand1=x", u"--buttonType=", u"-a_b-c=", u"-x="}) {
+        EXPECT_TRUE(looksLikeOption(yes)) << std::string(yes.begin(), yes.end());
     }
-    const Parameters& p = parser.parameters;
-    EXPECT_EQ(p.buttonType, int32_t(MB_YESNO));
-    EXPECT_EQ(p.defaultButton, int32_t(MB_DEFBUTTON2));
-    EXPECT_EQ(p.icon, int32_t(MB_ICONERROR));
-    EXPECT_EQ(p.text, u"T");
-    EXPECT_EQ(p.newline, u"|");
-    EXPECT_EQ(p.caption, u"C");
-    EXPECT_EQ(p.timeout, 0u);
-    EXPECT_EQ(p.command1, u"one");
-    EXPECT_EQ(p.command2, u"two");
-    EXPECT_TRUE(p.buttonTypeGiven && p.defaultButtonGiven && p.iconGiven && p.textGiven &&
-                p.newlineGiven && p.captionGiven && p.timeoutGiven && p.command1Given &&
-                p.command2Given);
-}
-
-TEST(ApplyTokenTest, UnknownTokensChangeNothing) {
-    ParameterParser parser;
-    for (const char16_t* token :
-         {u"-text", u"text=Hello", u"/text=Hello", u"-textual=Hello", u"free text", u"-Caption"}) {
-        EXPECT_TRUE(parser.applyToken(token, true));
+    for (std::u16string_view no : {u"-=", u"- x=1", u"-text", u"text=1", u" -x=1", u"-a.b=1", u""}) {
+        EXPECT_FALSE(looksLikeOption(no)) << std::string(no.begin(), no.end());
     }
-    const Parameters defaults;
-    EXPECT_EQ(parser.parameters.text, defaults.text);
-    EXPECT_EQ(parser.parameters.caption, defaults.caption);
-    EXPECT_FALSE(parser.parameters.textGiven || parser.parameters.captionGiven);
-}
-
-TEST(ApplyTokenTest, GivenSettingKeepsItsValueUnlessOverridden) {
-    ParameterParser parser;
-    parser.applyToken(u"-buttonType=maybe", true);  // the fallback marks it given too
-    parser.applyToken(u"-buttonType=YESNO", false);
-    EXPECT_EQ(parser.parameters.buttonType, int32_t(MB_OK));
-    parser.applyToken(u"-buttonType=YESNO", true);
-    EXPECT_EQ(parser.parameters.buttonType, int32_t(MB_YESNO));
-
-    parser.applyToken(u"-icon=", false);
-    parser.applyToken(u"-icon=error", false);
-    EXPECT_EQ(parser.parameters.icon, int32_t(MB_ICONQUESTION));
-    EXPECT_TRUE(parser.parameters.iconGiven);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "app/app_main.h"
 #include "app/app_state.h"
-#include "params/option_grammar.h"
 #include "params/setting_sources.h"
 #include "support/fake_run.h"
 
@@ -64,15 +63,6 @@ TEST_F(SettingSourcesTest, IgnoredTokensAreKeptCutAndCounted) {
     ASSERT_EQ(record().ignoredTokens.size(), ignoredTokensKept);
     EXPECT_EQ(record().ignoredTokens[0].token.size(), ignoredTokenKept);
     EXPECT_EQ(record().ignoredTokensLeftOut, 151 - ignoredTokensKept);
-}
-
-TEST(LooksLikeOptionTest, DashNameEquals) {
-    for (std::u16string_view yes : {u"-comand1=x", u"--buttonType=", u"-a_b-c=", u"-x="}) {
-        EXPECT_TRUE(looksLikeOption(yes)) << std::string(yes.begin(), yes.end());
-    }
-    for (std::u16string_view no : {u"-=", u"- x=1", u"-text", u"text=1", u" -x=1", u"-a.b=1", u""}) {
-        EXPECT_FALSE(looksLikeOption(no)) << std::string(no.begin(), no.end());
-    }
 }
 
 }  // namespace

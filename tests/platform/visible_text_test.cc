@@ -17,4 +17,17 @@ TEST(VisibleExcerptTest, EightyCharactersMadeVisible) {
     EXPECT_EQ(platform::visibleExcerpt(wide), shown + u"...");
 }
 
+TEST(VisibleTextTest, BidirectionalAndFormatCharactersAreShownAsCodePoints) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"a\u202Efdp.exe", u"a<U+202E>fdp.exe"},
+        {u"\u200F\u061C\u2066\u2069\u200E", u"<U+200F><U+061C><U+2066><U+2069><U+200E>"},
+        {u"x\u200By\uFEFFz\u2028\u2029\u00AD", u"x<U+200B>y<U+FEFF>z<U+2028><U+2029><U+00AD>"},
+        {u"\u200D\u200C", u"\u200D\u200C"},  // joiners that emoji and scripts need
+        {u"caf\u00E9 \u65E5\u672C", u"caf\u00E9 \u65E5\u672C"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(platform::visibleText(text, false), shown);
+    }
+}
+
 }  // namespace

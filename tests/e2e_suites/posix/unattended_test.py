@@ -3,11 +3,17 @@ status and standard error say. A cron-like run has a session of its own, no
 terminal, no display and its input from /dev/null."""
 
 import os
+import pathlib
+import shutil
 import subprocess
+import time
 import unittest
 
 from e2e_suites.messages import parse_failed, read_failed
 from e2e_suites.posix import e2e
+
+EXAMPLES = pathlib.Path(__file__).resolve().parents[3] / "examples"
+RECORDER_BYTES = os.fsencode(e2e.RECORDER)
 
 
 NO_BOX = ("ask: no message box can be shown: no display (neither DISPLAY nor WAYLAND_DISPLAY "
@@ -71,9 +77,9 @@ class TextInsteadOfRunTest(Unattended):
         self.write_parameters("-timeout=0", self.command1_recording("ran"))
 
     def test_help_lists_every_option_and_starts_nothing(self):
-        for word in ("--help", "-h"):
+        for word in ("--help", "-h", "--HELP", "-H"):
             with self.subTest(word):
-                status, usage, stderr = self.run_detached("-timeout=0", word)
+                status, usage, stderr = self.run_detached(word, "-timeout=0")
                 self.assertEqual((0, ""), (status, stderr))
                 for text in ("-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "-defaultButton=1|2|3",
                              "-icon=", "-text=", "-caption=", "-newline=", "-timeout=",
@@ -233,13 +239,13 @@ class WarningTest(Unattended):
             "an option is written -name=value",
             'ask: command line: "YESNO" is no option and is ignored; an option is written '
             "-name=value",
-            f"ask: {path}:2: -comand1=record-args|x names no option and is ignored",
-            f"ask: {path}:5: -icon=STOP is no icon and is read as QUESTION (the icons are "
-            "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
             "ask: command line: -timeout=30sec is read as 30 ms (a timeout is a plain number of "
             "milliseconds, at most 4294967295)",
+            f"ask: {path}:2: -comand1=record-args|x names no option and is ignored",
             f"ask: {path}:4: -defaultButton=3 preselects a button that the YESNO box does not "
             "have: a timeout answers Cancel and starts nothing",
+            f"ask: {path}:5: -icon=STOP is no icon and is read as QUESTION (the icons are "
+            "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
             f'ask: {path}:6: -command2=/usr/bin/env"|true names a file that ends in a quote, '
             "which is part of its name; write the file without quotes",
         ], warnings)
@@ -255,12 +261,12 @@ class WarningTest(Unattended):
         self.assertEqual([
             'ask: command line: "--buttonType=YESNO" is no option and is ignored; '
             "an option is written -name=value",
-            f"ask: {path}:2: -comand1=x names no option and is ignored",
-            f"ask: {path}:3: -comand1=x names no option and is ignored",
-            f"ask: {path}:1: -buttonType=maybe is no button set and is read as OK (the sets are "
-            "OK, OKCANCEL, YESNO and YESNOCANCEL)",
             "ask: command line: -defaultButton=first is read as 1 (the preselected button is 1, "
             "2 or 3)",
+            f"ask: {path}:1: -buttonType=maybe is no button set and is read as OK (the sets are "
+            "OK, OKCANCEL, YESNO and YESNOCANCEL)",
+            f"ask: {path}:2: -comand1=x names no option and is ignored",
+            f"ask: {path}:3: -comand1=x names no option and is ignored",
         ], stderr.splitlines()[:5])
         self.assertTrue(stderr.splitlines()[5].startswith(NO_BOX))
 
@@ -279,10 +285,174 @@ class WarningTest(Unattended):
         self.assertNotIn("\x07", stderr)
 
     def test_check_lists_the_warnings_and_fails(self):
-        self.write_parameters("-comand1=x")
+        self.write_parameters("-comand1=x", "-caption=Checked")
         status, report, stderr = self.run_detached("--check", "-text=" + "y" * 100)
         self.assertEqual((1, ""), (status, stderr))
         self.assertIn(f"Warnings:\n  {self.dir}/askParam.txt:1: -comand1=x names no option", report)
+
+
+class SilentMistakeTest(Unattended):
+    """Mistakes that would change a run without a word: each is warned at the
+    run and makes --check fail."""
+
+    def write_parameter_bytes(self, data):
+        (self.dir / "askParam.txt").write_bytes(data)
+
+    def check(self, *arguments):
+        status, report, stderr = self.run_detached("--check", *arguments)
+        self.assertEqual("", stderr)
+        return status, report
+
+    def assert_warned(self, *warnings):
+        """Each warning at a run, on standard error in this order, and in
+        --check's report, which then fails."""
+        _, _, stderr = self.run_detached("-timeout=0")
+        lines = [line[len("ask: "):] for line in stderr.splitlines() if line.startswith("ask: ")]
+        self.assertEqual(list(warnings), [line for line in lines if line in warnings], stderr)
+        status, report = self.check()
+        self.assertEqual(1, status)
+        for warning in warnings:
+            self.assertIn("\n  " + warning + "\n", report)
+
+    def test_a_double_quote_the_file_never_closes(self):
+        self.write_parameters("-caption=A", 'A comment with a "quote', "-timeout=0",
+                              self.command1_recording("ran"))
+        self.assert_warned(f'{self.dir}/askParam.txt:2: the double quote in A comment with a '
+                           '"quote is never closed, so the rest of the file (2 more lines) '
+                           "belongs to this line and no option in it is read")
+
+    def test_lines_that_would_be_options_but_for_a_slip(self):
+        self.write_parameters("A comment.", "  -caption=X", "-text = Y", '"-icon=ERROR"',
+                              "-paramFile=other.txt", '"A quoted comment"')
+        path = self.dir / "askParam.txt"
+        self.assert_warned(
+            f"{path}:2:   -caption=X is no option, since an option begins its line or argument; "
+            "without the blanks before it, it would set -caption=X",
+            f"{path}:3: -text = Y is no option, since an option's name and its = have no blanks "
+            "around them; written -text=Y, it would be read",
+            f'{path}:4: "-icon=ERROR" is no option, since it begins with a quote; written '
+            "-icon=ERROR, it would be read",
+            f"{path}:5: -paramFile=other.txt is ignored: only the command line chooses the "
+            "parameter file")
+
+    def test_an_argument_in_quotes_is_quoted_once(self):
+        self.write_parameters("-timeout=0")
+        _, _, stderr = self.run_detached('"-text=Back up now?"')
+        self.assertIn('ask: command line: "-text=Back up now?" is no option, since it begins with a '
+                      "quote; written -text=Back up now?, it would be read\n", stderr)
+
+    def test_encodings_that_lose_the_options(self):
+        options = "-caption=A\n-timeout=0\n"
+        path = self.dir / "askParam.txt"
+        no_option = (f"{path}: no line of the file is an option, so every setting comes from the "
+                     "command line or its default")
+        cases = {
+            "UTF-16 without a mark": (options.encode("utf-16-le"), [
+                f"{path}: the file looks like UTF-16 without a byte-order mark (a NUL in every "
+                "other byte) and was read as UTF-8, so its options are lost; save it as UTF-8, or "
+                "as UTF-16 with a byte-order mark", no_option]),
+            "UTF-32 with its mark": (options.encode("utf-32"), [
+                f"{path}: the file begins with a UTF-32 byte-order mark and was read as UTF-16LE, "
+                "so its options are lost; save it as UTF-8 or UTF-16", no_option]),
+            "a mark twice": (b"\xef\xbb\xbf" + options.encode("utf-8-sig"), [
+                f"{path}: the file begins with its byte-order mark twice and was read as UTF-8; "
+                "the second mark is part of the first line, which is therefore no option"]),
+            "comments alone": (b"Backup prompt\ncaption: Backup\n", [no_option]),
+        }
+        for name, (data, warnings) in cases.items():
+            with self.subTest(name):
+                self.write_parameter_bytes(data)
+                self.assert_warned(*warnings)
+        with self.subTest("UTF-16 with its mark is no mistake"):
+            self.write_parameter_bytes(options.encode("utf-16"))
+            self.assertEqual((0, True), (lambda s, r: (s, r.endswith("No warnings.\n")))(
+                *self.check()))
+
+    def test_commands_that_cannot_start_as_written(self):
+        self.write_parameter_bytes(b"-command1=|-a\n-command2=" + RECORDER_BYTES
+                                   + b"|/home/me/cache\0/old x\n")
+        path = self.dir / "askParam.txt"
+        self.assert_warned(
+            f"{path}:1: -command1=|-a has no file before its |, so nothing starts",
+            f"{path}:2: -command2={e2e.RECORDER}|/home/me/cache^@/old x holds a NUL character, "
+            f"where the command is cut: only {e2e.RECORDER}|/home/me/cache is used")
+
+    def test_a_carriage_return_left_at_a_value_s_end(self):
+        self.write_parameter_bytes(b"-text=a\r\r\n-caption=b\r\n")
+        self.assert_warned(f"{self.dir}/askParam.txt:1: -text=a^M ends in a carriage return "
+                           "(^M), which is part of the value; end the line with a single line end")
+
+    def test_hidden_characters_are_shown_and_each_value_is_cut_in_the_report(self):
+        self.write_parameters("-text=" + "x" * 300000, "-command1=\u202efdp.exe|a", "-comand2=x")
+        status, report = self.check("-caption=\u200f\u061cok")
+        self.assertEqual(1, status)
+        self.assertLess(len(report), 3000)
+        for line in ("  -text=" + "x" * 200 + "... (300000 characters in all)   (parameter file, "
+                     "line 1)", "  -caption=<U+200F><U+061C>ok   (command line)",
+                     "  -command1=<U+202E>fdp.exe|a   (parameter file, line 2)",
+                     f"  -paramFile={self.dir}/askParam.txt   (default)",
+                     f"  {self.dir}/askParam.txt:3: -comand2=x names no option and is ignored"):
+            self.assertIn(line + "\n", report)
+        _, _, stderr = self.run_detached("-bogus=\u202eexe.pdf")
+        self.assertIn('ask: command line: "-bogus=<U+202E>exe.pdf" is no option', stderr)
+        self.assertNotIn("\u202e", stderr)
+
+    def test_a_million_lines_that_warn_give_a_bounded_report_as_fast_as_comments(self):
+        def timed_check(line):
+            self.write_parameters("-caption=A", *[line] * 1000000)
+            started = time.monotonic()
+            status, report = self.check()
+            return time.monotonic() - started, status, report
+
+        comments, _, _ = timed_check("a comment, as long as the lines that warn")
+        warned, status, report = timed_check("  -caption=an indented option, which warns")
+        self.assertEqual(1, status)
+        self.assertEqual(100, report.count(f"  {self.dir}/askParam.txt:"))
+        self.assertTrue(report.endswith("  999900 more arguments and lines that name no option are "
+                                        "ignored and not listed\n"), report[-300:])
+        self.assertLess(warned, comments * 1.5 + 0.5)
+
+    def test_the_bundled_example_checks_clean(self):
+        shutil.copy(EXAMPLES / "askletParam.txt", self.dir / "askParam.txt")
+        status, report = self.check()
+        self.assertEqual((0, "No warnings.\n"), (status, report[-len("No warnings.\n"):]))
+
+
+class RequestOnlyAsTheFirstArgumentTest(Unattended):
+    def setUp(self):
+        super().setUp()
+        self.write_parameters("-timeout=0", self.command1_recording("ran"))
+
+    def test_any_letter_case_asks_first(self):
+        for word, start in (("--HELP", "Usage: ask "), ("-H", "Usage: ask "),
+                            ("--Version", "ask (Asklet) "), ("--CHECK", "Parameter file: ")):
+            with self.subTest(word):
+                status, text, stderr = self.run_detached(word, "-timeout=0")
+                self.assertEqual((0, ""), (status, stderr))
+                self.assertTrue(text.startswith(start), text)
+        self.assert_nothing_started()
+
+    def test_a_request_after_the_first_argument_is_warned_and_the_run_goes_on(self):
+        terminal = e2e.Terminal(self, "-caption=Asked", "--help", "-h", "--check", "--version")
+        self.assert_recorded(["ran"])
+        terminal.assert_ended_cleanly(expected_exit_code=0)
+        stderr = (self.dir / "stderr").read_text()
+        for word in ("--help", "-h", "--check", "--version"):
+            self.assertIn(f'ask: command line: "{word}" asks for a text only as the first '
+                          "argument; here it is no option and is ignored\n", stderr)
+        self.assertNotIn("Usage:", terminal.screen())
+
+    def test_the_usage_says_so(self):
+        _, usage, _ = self.run_detached("--help")
+        self.assertIn("A request counts only as the first argument, in any letter case; on "
+                      "Windows /? is --help too.", usage)
+
+    def test_a_program_name_with_control_characters_is_shown_visibly(self):
+        program = self.dir / "ask\x1b[2J"
+        program.symlink_to(e2e.ASKLET)
+        run = subprocess.run([str(program), "--version"], env=self.env, stdout=subprocess.PIPE,
+                             stdin=subprocess.DEVNULL, timeout=30)
+        self.assertTrue(run.stdout.startswith(b"ask^[[2J (Asklet) "), run.stdout)
 
 
 class ExitStatusAfterAnAnswerTest(e2e.Case):

@@ -21,6 +21,7 @@ ROBOT_WAIT_MS = 15000  # for a box to open or close, a window to appear
 RUN_WAIT = 60  # seconds for one run of asklet.exe
 RECORD_WAIT = 15  # seconds for a started program to record itself
 QUIET_WAIT = 2  # seconds after a run in which no program may start
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
 
 def windows_path(path):
@@ -531,9 +532,9 @@ class TextsInsteadOfARun(WineTestCase):
                  "Parameter file (required): "
                  + windows_path(os.path.splitext(self.program)[0] + "Param.txt"),
                  "Exit status:", "  128+N   ended by signal N (POSIX)\n"]
-        for word in ("--help", "-h"):
+        for word in ("--help", "-h", "/?", "--HELP"):
             with self.subTest(word=word):
-                box = self.text_box(f"-timeout=0 {word}", 0)
+                box = self.text_box(f"{word} -timeout=0", 0)
                 cut = box["text"].endswith("…")
                 self.assert_fits(box, cut)
                 shown = [part for part in parts if part in box["text"]]
@@ -550,6 +551,46 @@ class TextsInsteadOfARun(WineTestCase):
         self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
         self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
 
+
+
+class RequestsAndSilentMistakes(WineTestCase):
+    """A request only as the first word of the command line; the mistakes that
+    would pass in silence, in --check's box."""
+
+    def test_a_request_word_after_the_first_runs_the_command_line_as_written(self):
+        # The command's parameters end in a word that splits off as "-h".
+        self.write_parameters("-timeout=0")
+        self.start(f"-command1={windows_path(self.recorder)}|-a -h")
+        self.finish(0)
+        self.assertEqual("-a", self.take_record()["arguments"])
+
+    def test_check_tells_of_an_open_quote_and_the_lines_that_are_no_options(self):
+        self.write_parameters("-caption=A", "  -icon=ERROR", '"-text=Quoted"', "-text = Spaced",
+                              "-paramFile=other.txt", 'A comment with a "quote', "-timeout=0")
+        self.start("--CHECK")
+        report = self.box()["text"]
+        self.press("OK")
+        self.finish(1)
+        for line in (":2:   -icon=ERROR is no option, since an option begins its line",
+                     ':3: "-text=Quoted" is no option, since it begins with a quote; written '
+                     "-text=Quoted, it would be read",
+                     ":4: -text = Spaced is no option, since an option's name and its = have no "
+                     "blanks around them",
+                     ":5: -paramFile=other.txt is ignored: only the command line chooses",
+                     ':6: the double quote in A comment with a "quote is never closed, so the '
+                     "rest of the file (1 more lines) belongs to this line"):
+            self.assertIn(line, report)
+
+    def test_check_of_the_bundled_example_shows_no_warnings(self):
+        with open(os.path.join(EXAMPLES, "windows", "askletParam.txt"), "rb") as example:
+            data = example.read()
+        with open(os.path.splitext(self.program)[0] + "Param.txt", "wb") as out:
+            out.write(data)
+        self.start("--check")
+        box = self.box()
+        self.press("OK")
+        self.finish(0)
+        self.assertTrue(box["text"].rstrip().endswith("No warnings."), box["text"][-300:])
 
 
 class CheckOfCommandsAndFile(WineTestCase):
