@@ -75,12 +75,9 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
     state.parser.reportsErrors = false;
     const bool fileRead =
         state.parser.parseParameters(state.modulePath, optionsAfterRequest(tokens));
-    std::vector<std::u16string> warnings = optionWarnings(state.parser, splitLine);
-    if (fileRead) {
-        for (std::u16string& warning : commandWarnings(state.parser)) {
-            warnings.push_back(std::move(warning));
-        }
-    }
+    const std::vector<std::u16string> warnings = optionWarnings(
+        state.parser, splitLine,
+        fileRead ? commandWarnings(state.parser) : std::vector<PlacedWarning>());
     const bool clean = fileRead && warnings.empty();
     const bool shown = showReport(checkReport(state.parser, fileRead, warnings), programName(),
                                   clean ? platform::MB_ICONINFORMATION : platform::MB_ICONWARNING);

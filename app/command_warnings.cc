@@ -1,7 +1,6 @@
 #include "app/command_warnings.h"
 
 #include "app/message_text.h"
-#include "app/option_warnings.h"
 #include "launch/command_launcher.h"
 #include "platform/start_check.h"
 #include "platform/visible_text.h"
@@ -28,19 +27,19 @@ std::u16string commandProblem(const std::u16string& command) {
 
 }  // namespace
 
-std::vector<std::u16string> commandWarnings(const ParameterParser& parser) {
-    std::vector<std::u16string> warnings;
+std::vector<PlacedWarning> commandWarnings(const ParameterParser& parser) {
+    std::vector<PlacedWarning> warnings;
     for (const Setting setting : {Setting::command1, Setting::command2}) {
         const std::u16string& command =
             setting == Setting::command1 ? parser.parameters.command1 : parser.parameters.command2;
         if (command.empty()) continue;
         const std::u16string problem = commandProblem(command);
         if (problem.empty()) continue;
-        warnings.push_back(whereRead(parser, parser.record.of(setting).origin) + u": " +
-                           messageText("{option}{command} cannot start as written: {problem}",
-                                       {{u"option", optionOf(setting).name},
-                                        {u"command", platform::visibleExcerpt(command)},
-                                        {u"problem", platform::visibleText(problem, false)}}));
+        warnings.push_back({parser.record.of(setting).origin,
+                            messageText("{option}{command} cannot start as written: {problem}",
+                                        {{u"option", optionOf(setting).name},
+                                         {u"command", platform::visibleExcerpt(command)},
+                                         {u"problem", platform::visibleText(problem, false)}})});
     }
     return warnings;
 }

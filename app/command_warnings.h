@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/option_warnings.h"
 #include "params/parameter_parser.h"
 
-// One line for each command that is given and would not start as the user
-// meant, after where it was read: each resolved as the run resolves it (the
-// bar, a shortcut's target, a folder) and looked at by the system without
-// starting it.
-std::vector<std::u16string> commandWarnings(const ParameterParser& parser);
+// One for each command that is given and would not start as the user meant,
+// with where it was read: each resolved as the run resolves it (the bar, a
+// shortcut's target, a folder) and looked at by the system without starting
+// it.
+std::vector<PlacedWarning> commandWarnings(const ParameterParser& parser);

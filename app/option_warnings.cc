@@ -16,6 +16,16 @@
 
 namespace {
 
+// Where an option was read, as a warning begins: "command line", or the
+// parameter file's path and line.
+std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin) {
+    if (origin.kind == OptionOrigin::Kind::parameterFile) {
+        std::u16string where = platform::visibleText(parser.parameters.paramFile, false);
+        if (origin.line > 0) where += u":" + decimalText(static_cast<uint64_t>(origin.line));
+        return where;
+    }
+    return messageText("command line");
+}
 
 bool isPlainMilliseconds(std::u16string_view value) {
     if (value.empty()) return false;
@@ -337,17 +347,9 @@ void warnLineEnds(Warnings& warnings, const ParseRecord& record) {
 
 }  // namespace
 
-std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin) {
-    if (origin.kind == OptionOrigin::Kind::parameterFile) {
-        std::u16string where = platform::visibleText(parser.parameters.paramFile, false);
-        if (origin.line > 0) where += u":" + decimalText(static_cast<uint64_t>(origin.line));
-        return where;
-    }
-    return messageText("command line");
-}
-
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
-                                           const TokenList* splitCommandLine) {
+                                           const TokenList* splitCommandLine,
+                                           const std::vector<PlacedWarning>& more) {
     Warnings warnings(parser);
     const ParseRecord& record = parser.record;
     warnIgnoredTokens(warnings, record, splitCommandLine != nullptr);
@@ -357,5 +359,6 @@ std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
     warnMissingPreselectedButton(warnings, record, parser.parameters);
     warnCommands(warnings, record);
     warnLineEnds(warnings, record);
+    for (const PlacedWarning& warning : more) warnings.add(warning.origin, warning.message);
     return warnings.inOrder();
 }

@@ -13,9 +13,12 @@
 // that the box does not have; a command's file that ends in a quote; and a
 // quote left open in `splitCommandLine`, the command line's tokens when the
 // run split it itself (null when the system handed the arguments over).
+// `more`: warnings of the caller's own (--check's of the commands), placed
+// among them by where each was read.
+struct PlacedWarning {
+    OptionOrigin origin;
+    std::u16string message;
+};
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
-                                           const TokenList* splitCommandLine);
-
-// Where an option was read, as a warning begins: "command line", or the
-// parameter file's path and line.
-std::u16string whereRead(const ParameterParser& parser, const OptionOrigin& origin);
+                                           const TokenList* splitCommandLine,
+                                           const std::vector<PlacedWarning>& more = {});

@@ -61,6 +61,19 @@ TEST_F(CommandWarningsTest, EachCommandThatWouldNotStartIsAWarningThatFails) {
     EXPECT_EQ(platform::fake::standardError(), u"");
 }
 
+TEST_F(CommandWarningsTest, TheyTakeTheirPlaceAmongTheOtherWarningsByWhereTheyWereRead) {
+    platform::fake::setStartProblem(u"\\Windows\\backup.sh", u"not executable");
+    writeParameterFile("-command1=\\Windows\\backup.sh\n-comand2=x\n");
+    EXPECT_EQ(runToEnd(u"--check -bogus", {}), exitFailure);
+    const std::u16string report = platform::fake::standardOutput();
+    const size_t bogus = report.find(u"\"-bogus\" is no option");
+    const size_t command = report.find(u":1: -command1=\\Windows\\backup.sh cannot start");
+    const size_t misspelt = report.find(u":2: -comand2=x names no option");
+    ASSERT_NE(misspelt, std::u16string::npos) << report.size();
+    EXPECT_LT(bogus, command);
+    EXPECT_LT(command, misspelt);
+}
+
 TEST_F(CommandWarningsTest, AShortcutWithoutATargetWarnsAndAnEmptyFilePartDoesNot) {
     writeParameterFile("-command1=\\Windows\\Gone.lnk\n-command2=|-x\n");
     EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);
