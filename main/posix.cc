@@ -1,12 +1,14 @@
 // The program's entry on POSIX, where the shell has already split and
 // unquoted the command line.
 #include <locale.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "app/app_main.h"
 #include "platform/posix/dialog_environment.h"
+#include "platform/posix/diagnostics.h"
 #include "platform/posix/module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
@@ -15,10 +17,16 @@
 
 int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();
+    // A reader of standard error that went away must not end the run; the
+    // programs that it starts get the default back.
+    signal(SIGPIPE, SIG_IGN);
+    platform::prepareStandardError();
     platform::setDefaultSearchPathWhenUnset();
     platform::disableGlForDialogs();
     setlocale(LC_ALL, "");
-    platform::ModuleInstance module = platform::moduleOfInvocation(argc > 0 ? argv[0] : nullptr);
+    const std::string invoked = platform::invokedProgramPath(argc > 0 ? argv[0] : nullptr);
+    platform::nameProgramAfter(invoked);
+    platform::ModuleInstance module{platform::decodeUtf8Escaped(invoked)};
     TokenList tokens;
     for (int i = 1; i < argc; ++i) {
         std::u16string token = platform::decodeUtf8Escaped(argv[i]);

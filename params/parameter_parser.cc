@@ -9,6 +9,7 @@
 #include "params/option_table.h"
 #include "platform/module.h"
 #include "platform/text_file.h"
+#include "platform/trusted_file.h"
 
 namespace {
 
@@ -166,7 +167,8 @@ bool ParameterParser::loadParameterFile() {
     try {
         std::u16string fileText;
         ParameterFileFacts& facts = record.file;
-        read = platform::readTextFile(parameters.paramFile, 1, 0, fileText, &facts.readAs);
+        read = platform::mayReadParameterFile(parameters.paramFile);
+        if (read) read = platform::readTextFile(parameters.paramFile, 1, 0, fileText, &facts.readAs);
         if (read) {
             facts.shape = fileShape(fileText, facts.readAs);
             // Each token is a view into the text: its line is one more than

@@ -87,14 +87,13 @@ std::u16string decode(std::string_view bytes, bool escape) {
 std::string encode(std::u16string_view text, bool unescape) {
     std::string bytes;
     bytes.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (isSurrogatePair(text, i)) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (unescape && isEscapedByte(text[i])) {
+    for (size_t i = 0, length = 1; i < text.size(); i += length) {
+        char32_t c = characterAt(text, i, length);
+        if (unescape && isEscapedByte(text[i])) {
             bytes.push_back(static_cast<char>(text[i] - escapeBase));
             continue;
-        } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
+        }
+        if (length == 1 && (isHighSurrogate(text[i]) || isLowSurrogate(text[i]))) {
             c = replacementCharacter;
         }
         if (c < 0x80) {

@@ -20,6 +20,17 @@ constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
     return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
 }
 
+// The character of the surrogate pair at text[i], text[i + 1]
+// (isSurrogatePair), or text[i] itself; `length` gets 2 or 1.
+constexpr char32_t characterAt(std::u16string_view text, size_t i, size_t& length) {
+    if (!isSurrogatePair(text, i)) {
+        length = 1;
+        return text[i];
+    }
+    length = 2;
+    return 0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
+}
+
 // UTF-8 to UTF-16; every byte sequence that does not decode becomes U+FFFD,
 // and consumes its longest valid prefix, so that no character after it is lost.
 std::u16string decodeUtf8(std::string_view bytes);

@@ -1,10 +1,12 @@
 // Standard output and standard error on POSIX: UTF-8, written at once, so
-// that nothing waits in a buffer when the process ends with _exit.
+// that nothing waits in a buffer when the process ends with _exit. Standard
+// error never holds the run up (platform/posix/diagnostics.h).
 #include "platform/console.h"
 
 #include <unistd.h>
 
 #include "platform/posix/descriptor_write.h"
+#include "platform/posix/diagnostics.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -18,7 +20,7 @@ bool writeStandardOutput(std::u16string_view text) {
 }
 
 bool writeStandardError(std::u16string_view text) {
-    return writeBytes(STDERR_FILENO, encodeUtf8(text));
+    return writeStandardErrorBytes(encodeUtf8(text));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix/box_layout.h"
@@ -18,6 +19,9 @@ struct DesktopModule {
     bool (*openWithDefaultApplication)(const std::string& path,
                                        const std::vector<std::string>& unset,
                                        std::string& failure);
+    // Given, once loaded, the program's own way to write a line on standard
+    // error (platform/posix/diagnostics.h).
+    void (*useDiagnostics)(void (*writeDiagnostic)(std::string_view text));
     // The content type of the file or folder, whether it is a type of
     // programs (a script, an executable), and the name of the application
     // that would open it, empty when none would; false, with the reason in

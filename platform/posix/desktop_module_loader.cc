@@ -1,10 +1,4 @@
 #include <dlfcn.h>
-#include <errno.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -12,7 +6,9 @@
 
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
+#include "platform/posix/diagnostics.h"
 #include "platform/posix/module.h"
+#include "platform/posix/trust_rule.h"
 
 namespace platform {
 
@@ -40,31 +36,6 @@ std::vector<std::string> moduleCandidates() {
     return candidates;
 }
 
-// Why the file at `path` (links resolved) is no code to load: it, or a folder
-// above it, belongs to another user than root and the one running Asklet, or
-// others may write to it. A sticky folder such as /tmp is safe above what is
-// root's or the user's own, as no one else can replace that. Empty when the
-// file may be loaded.
-std::string unsafeReason(const std::string& path) {
-    const uid_t user = geteuid();
-    std::string current = path;
-    for (bool isFile = true;; isFile = false) {
-        struct stat status;
-        if (lstat(current.c_str(), &status) != 0) return current + ": " + strerror(errno);
-        if (isFile && !S_ISREG(status.st_mode)) return current + " is no regular file";
-        if (status.st_uid != 0 && status.st_uid != user) {
-            return current + " belongs to user " + std::to_string(status.st_uid);
-        }
-        const bool sticky = !isFile && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
-        if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !sticky) {
-            return current + " may be written by others";
-        }
-        if (current == "/") return {};
-        const size_t slash = current.rfind('/');
-        current = slash == 0 ? "/" : current.substr(0, slash);
-    }
-}
-
 struct LoadedModule {
     const DesktopModule* module = nullptr;
     std::string failure;
@@ -76,31 +47,32 @@ LoadedModule load() {
         loaded.failure += (loaded.failure.empty() ? "" : "; ") + reason;
     };
     for (const std::string& candidate : moduleCandidates()) {
-        char* resolved = realpath(candidate.c_str(), nullptr);
-        if (!resolved) {
-            if (errno != ENOENT && errno != ENOTDIR) fail(candidate + ": " + strerror(errno));
-            continue;
-        }
-        const std::string path = resolved;
-        free(resolved);
-        if (const std::string reason = unsafeReason(path); !reason.empty()) {
-            fprintf(stderr, "asklet: %s not loaded: %s\n", candidate.c_str(), reason.c_str());
+        const TrustCheck trust = checkTrust(candidate);
+        if (!trust.found) continue;
+        if (!trust.reason.empty()) {
+            writeDiagnostic(candidate + " not loaded: " + trust.reason);
             fail(candidate + " is unsafe");
             continue;
         }
+        // The file as checked, every link on the way resolved: nothing that
+        // another user may change is followed again.
+        const std::string& path = trust.path;
         // Global, as if linked: GTK's own later loads then find its symbols
         // at once, and the process stays about 1 MiB lighter than with a
         // local scope. The module itself exports one symbol only.
         if (void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL)) {
             loaded.module =
                 static_cast<const DesktopModule*>(dlsym(library, "askletDesktopModule"));
-            if (loaded.module) return loaded;
+            if (loaded.module) {
+                loaded.module->useDiagnostics(writeDiagnostic);
+                return loaded;
+            }
         }
         fail(dlerror());
     }
     if (loaded.failure.empty()) loaded.failure = std::string(moduleFileName) + " is not installed";
     // Said once: without it there are no GTK boxes, only terminal ones.
-    fprintf(stderr, "asklet: %s: %s\n", localized("no desktop module"), loaded.failure.c_str());
+    writeDiagnostic(std::string(localized("no desktop module")) + ": " + loaded.failure);
     return loaded;
 }
 

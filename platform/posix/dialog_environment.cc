@@ -26,9 +26,13 @@ bool namesOneOf(const char* entry, const std::vector<std::string>& variables) {
 
 }  // namespace
 
+void setForAskletAlone(const char* name, const char* value) {
+    if (getenv(name) || setenv(name, value, 0) != 0) return;
+    setForDialogs().push_back(name);
+}
+
 void disableGlForDialogs() {
-    if (getenv("GDK_GL") || setenv("GDK_GL", "disable", 0) != 0) return;
-    setForDialogs().push_back("GDK_GL");
+    setForAskletAlone("GDK_GL", "disable");
 }
 
 const std::vector<std::string>& dialogOnlyVariables() {

@@ -11,8 +11,8 @@
 
 #include "platform/filled_in.h"
 #include "platform/localized.h"
-#include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
+#include "platform/posix/diagnostics.h"
 #include "platform/posix/terminal_box.h"
 #include "platform/posix/withdraw_boxes.h"
 #include "platform/utf8.h"
@@ -68,13 +68,13 @@ void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
     std::string out;
     if (!reasonWritten) {
         out = filledIn(localized("%s: no message box can be shown: %s, and no terminal (%s)\n"),
-                       {visibleBytes(program_invocation_short_name), displayFailure,
-                        terminalFailure});
+                       {programName(), visibleLine(displayFailure),
+                        visibleLine(terminalFailure)});
         reasonWritten = true;
     }
     if (!box.caption.empty()) out += encodeUtf8(visibleText(box.caption, false)) + "\n";
     out += encodeUtf8(visibleText(box.text, true)) + "\n";
-    writeBytes(STDERR_FILENO, out);
+    writeStandardErrorBytes(out);
 }
 
 }  // namespace

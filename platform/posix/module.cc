@@ -74,10 +74,6 @@ std::string invokedProgramPath(const char* argv0) {
     return running;
 }
 
-ModuleInstance moduleOfInvocation(const char* argv0) {
-    return {decodeUtf8Escaped(invokedProgramPath(argv0))};
-}
-
 DWORD GetModuleFileNameW(HINSTANCE instance, WCHAR* buffer, DWORD size) {
     if (size == 0) return 0;
     const std::u16string path = instance ? static_cast<const ModuleInstance*>(instance)->path

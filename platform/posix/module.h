@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// What an HINSTANCE points to on POSIX.
+// What an HINSTANCE points to on POSIX: the invoked path, escaped as
+// decodeUtf8Escaped gives it.
 struct ModuleInstance {
     std::u16string path;
 };
@@ -27,8 +28,5 @@ std::string runningExecutable();
 // The folder of the program's own file, where the files that go with it are
 // found relative to it; empty when it cannot be read.
 std::string runningExecutableFolder();
-
-// The module of the program invoked as `argv0`.
-ModuleInstance moduleOfInvocation(const char* argv0);
 
 }  // namespace platform

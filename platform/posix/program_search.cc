@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/dialog_environment.h"
+
 namespace platform {
 
 namespace {
@@ -20,7 +22,7 @@ std::string defaultSearchPath() {
 }  // namespace
 
 void setDefaultSearchPathWhenUnset() {
-    if (!getenv("PATH")) setenv("PATH", defaultSearchPath().c_str(), 0);
+    setForAskletAlone("PATH", defaultSearchPath().c_str());
 }
 
 bool isExecutableFile(const std::string& path) {

@@ -7,9 +7,10 @@
 namespace platform {
 
 // Sets PATH to the system's default (confstr's _CS_PATH) when it is unset,
-// so that every search of the process and of the programs it starts (GLib's
-// and the desktop's too) takes the same folders, none of them the working
-// folder. Called at start, before any thread exists.
+// so that every search of the process (GLib's too) takes the same folders,
+// none of them the working folder; the programs it starts get the
+// environment without it, as the user gave it. Called at start, before any
+// thread exists.
 void setDefaultSearchPathWhenUnset();
 
 // A regular file that this process may execute.

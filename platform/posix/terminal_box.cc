@@ -1,12 +1,8 @@
 #include "platform/posix/terminal_box.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <string.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,11 +24,6 @@ namespace {
 
 // How long an Esc waits for the rest of an escape sequence.
 constexpr int escapeSequenceWaitMs = 50;
-
-// Set once, before the key reader starts.
-int terminal = -1;
-int wakeReader[2] = {-1, -1};
-bool takesSequences = false;
 
 struct OpenBox {
     const BoxContent* content;
@@ -61,15 +51,11 @@ Session& session() {
     return *instance;
 }
 
-void wakeKeyReader() {
-    [[maybe_unused]] const ssize_t ignored = write(wakeReader[1], "", 1);
-}
-
 TerminalShape shapeNow() {
     TerminalShape shape;
-    shape.sequences = takesSequences;
+    shape.sequences = terminalTakesSequences();
     winsize size{};
-    if (ioctl(terminal, TIOCGWINSZ, &size) == 0) {
+    if (ioctl(terminalDescriptor(), TIOCGWINSZ, &size) == 0) {
         shape.columns = size.ws_col;
         shape.rows = size.ws_row;
     }
@@ -117,98 +103,116 @@ void drawTopButtons(Session& shared) {
     shared.drawnButtonRows = buttons.rows;
 }
 
+// What one wait of the key reader brought.
+struct Wakening {
+    bool timedOut = false;  // no more bytes of an escape sequence came
+    bool bytesReady = false;
+    bool hungUp = false;
+};
+
+// Waits for bytes, the terminal's end, or a wake-up; without the box mode
+// the terminal is only watched for its end.
+Wakening waitForTerminal(bool reading, bool escapePending) {
+    const int terminal = terminalDescriptor();
+    pollfd sources[2] = {{keyReaderWakeDescriptor(), POLLIN, 0},
+                         {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
+    const int ready = poll(sources, 2, escapePending ? escapeSequenceWaitMs : -1);
+    if (ready > 0 && sources[0].revents != 0) {
+        char drained[64];
+        [[maybe_unused]] const ssize_t ignored =
+            read(keyReaderWakeDescriptor(), drained, sizeof drained);
+    }
+    Wakening wakening;
+    wakening.timedOut = ready == 0;
+    wakening.bytesReady = ready > 0 && sources[1].revents != 0;
+    wakening.hungUp = ready > 0 && (sources[1].revents & (POLLHUP | POLLERR | POLLNVAL));
+    return wakening;
+}
+
+// Continued after a stop: the box comes back once the process is in the
+// foreground. False once the process ends.
+bool resumeAfterStop(Session& shared) {
+    if (tcgetpgrp(terminalDescriptor()) != getpgrp()) return true;
+    const BoxModeEntry entry = enterBoxMode();
+    if (entry == BoxModeEntry::ending) return false;
+    if (entry == BoxModeEntry::entered) {
+        takeResize();
+        drawTop(shared, Place::belowTheCursor);
+    }
+    return true;
+}
+
+// The keys in the bytes that the terminal has; false when it is gone.
+bool readTypedKeys(bool hungUp, KeyDecoder& decoder, std::vector<TypedKey>& keys) {
+    char bytes[256];
+    const ssize_t count = hungUp ? 0 : read(terminalDescriptor(), bytes, sizeof bytes);
+    if (count > 0) keys = decoder.feed({bytes, static_cast<size_t>(count)});
+    return count > 0 || (count < 0 && (errno == EINTR || errno == EAGAIN));
+}
+
+// The terminal is gone: no box can be answered on it.
+void answerAllOnHangUp(Session& shared) {
+    shared.usable = false;
+    shared.failure = localized("the terminal was closed");
+    for (OpenBox* box : shared.boxes) box->answer = 0;
+    shared.changed.notify_all();
+}
+
+void giveKeysToTopBox(Session& shared, const std::vector<TypedKey>& keys) {
+    for (const TypedKey& key : keys) {
+        OpenBox& top = *shared.boxes.back();
+        if (top.answer) break;
+        top.answer = applyKey(top.content->layout, top.focus, key);
+        if (inBoxMode()) drawTopButtons(shared);
+        if (top.answer) shared.changed.notify_all();
+    }
+}
+
 // Gives the keys to the box on top while the terminal is in the box mode;
 // puts the box back when the process is continued in the foreground, and
 // draws it again when the terminal is resized. Bytes typed while no box is
 // open, or in the background, are left to whoever reads the terminal next.
 void readKeys() {
     Session& shared = session();
-    std::vector<OpenBox*>& boxes = shared.boxes;
     KeyDecoder decoder;
     std::unique_lock lock(shared.mutex);
     for (;;) {
-        shared.changed.wait(lock, [&] { return !boxes.empty(); });
+        shared.changed.wait(lock, [&] { return !shared.boxes.empty(); });
         const bool reading = inBoxMode();
         lock.unlock();
-        // Without the box mode the terminal is only watched for its end.
-        pollfd sources[2] = {{wakeReader[0], POLLIN, 0},
-                             {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
-        const int ready = poll(sources, 2, decoder.pending() ? escapeSequenceWaitMs : -1);
-        if (ready > 0 && sources[0].revents != 0) {
-            char drained[64];
-            [[maybe_unused]] const ssize_t ignored = read(wakeReader[0], drained, sizeof drained);
-        }
+        const Wakening wakening = waitForTerminal(reading, decoder.pending());
         lock.lock();
-        if (boxes.empty()) continue;
-        const bool hungUp = ready > 0 && (sources[1].revents & (POLLHUP | POLLERR | POLLNVAL));
-        if (!inBoxMode() && !hungUp) {
-            // Continued after a stop: the box comes back in the foreground.
-            if (tcgetpgrp(terminal) != getpgrp()) continue;
-            const BoxModeEntry entry = enterBoxMode();
-            if (entry == BoxModeEntry::ending) return;
-            if (entry == BoxModeEntry::entered) {
-                takeResize();
-                drawTop(shared, Place::belowTheCursor);
-            }
+        if (shared.boxes.empty()) continue;
+        if (!inBoxMode() && !wakening.hungUp) {
+            if (!resumeAfterStop(shared)) return;
             continue;
         }
         if (takeResize()) drawTop(shared, Place::onAClearedScreen);
         std::vector<TypedKey> keys;
-        if (ready == 0) {
+        if (wakening.timedOut) {
             keys = decoder.flush();
-        } else if (ready > 0 && sources[1].revents != 0) {
-            char bytes[256];
-            const ssize_t count = hungUp ? 0 : read(terminal, bytes, sizeof bytes);
-            if (count <= 0 && !(count < 0 && (errno == EINTR || errno == EAGAIN))) {
-                // The terminal is gone: no box can be answered on it.
-                shared.usable = false;
-                shared.failure = localized("the terminal was closed");
-                for (OpenBox* box : boxes) box->answer = 0;
-                shared.changed.notify_all();
-                return;
-            }
-            if (count > 0) keys = decoder.feed({bytes, static_cast<size_t>(count)});
+        } else if (wakening.bytesReady && !readTypedKeys(wakening.hungUp, decoder, keys)) {
+            answerAllOnHangUp(shared);
+            return;
         }
-        for (const TypedKey& key : keys) {
-            OpenBox& top = *boxes.back();
-            if (top.answer) break;
-            top.answer = applyKey(top.content->layout, top.focus, key);
-            if (inBoxMode()) drawTopButtons(shared);
-            if (top.answer) shared.changed.notify_all();
-        }
+        giveKeysToTopBox(shared, keys);
     }
-}
-
-// Neither TERM=dumb nor a missing TERM gets cursor or colour sequences.
-bool terminalTakesSequences() {
-    const char* name = getenv("TERM");
-    return name && *name && std::string_view(name) != "dumb";
 }
 
 void openTerminal() {
-    auto fail = [](const char* what) {
-        std::lock_guard lock(session().mutex);
-        session().failure = std::string(what) + ": " + strerror(errno);
-    };
-    const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return fail("/dev/tty");
-    termios mode;
-    if (tcgetattr(descriptor, &mode) != 0 || pipe2(wakeReader, O_CLOEXEC | O_NONBLOCK) != 0) {
-        fail("/dev/tty");
-        close(descriptor);
+    std::string failure;
+    const bool adopted = adoptControllingTerminal(failure);
+    std::lock_guard lock(session().mutex);
+    if (!adopted) {
+        session().failure = failure;
         return;
     }
-    terminal = descriptor;
-    takesSequences = terminalTakesSequences();
-    adoptTerminal(terminal, wakeReader[1], takesSequences);
     try {
         std::thread(readKeys).detach();
     } catch (const std::system_error& error) {
-        std::lock_guard lock(session().mutex);
         session().failure = error.what();
         return;
     }
-    std::lock_guard lock(session().mutex);
     session().usable = true;
 }
 
@@ -269,7 +273,9 @@ void withdrawTerminalMessageBoxes() {
     if (shared.boxes.empty()) return;
     // Their threads wait on, and get no answer.
     shared.boxes.clear();
-    if (inBoxMode()) writeToTerminal(takesSequences ? backOver(shared.drawnRows) : "\r\n");
+    if (inBoxMode()) {
+        writeToTerminal(terminalTakesSequences() ? backOver(shared.drawnRows) : "\r\n");
+    }
     leaveOnceEmpty(shared, false);
 }
 

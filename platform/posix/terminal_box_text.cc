@@ -73,14 +73,8 @@ size_t columnsOf(char32_t c) {
 size_t columnsOfText(std::string_view bytes) {
     const std::u16string text = decodeUtf8(bytes);
     size_t columns = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (isSurrogatePair(text, i)) {
-            columns += columnsOf(0x10000 + ((char32_t{text[i]} - 0xD800) << 10) +
-                                 (text[i + 1] - 0xDC00));
-            ++i;
-        } else {
-            columns += columnsOf(text[i]);
-        }
+    for (size_t i = 0, length = 1; i < text.size(); i += length) {
+        columns += columnsOf(characterAt(text, i, length));
     }
     return columns;
 }
@@ -182,13 +176,11 @@ Rows wrapText(std::u16string_view text, size_t width, size_t keep) {
             endRow({}, 0);
         } else if (text[i] == u'\t') {
             for (size_t blanks = 8 - used % 8; blanks > 0; --blanks) add(u" ", 1);
-        } else if (isSurrogatePair(text, i)) {
-            const char32_t c =
-                0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            add(text.substr(i, 2), columnsOf(c));
-            ++i;
         } else {
-            add(text.substr(i, 1), columnsOf(text[i]));
+            size_t length;
+            const char32_t c = characterAt(text, i, length);
+            add(text.substr(i, length), columnsOf(c));
+            i += length - 1;
         }
     }
     endRow({}, 0);
@@ -215,8 +207,14 @@ std::vector<TypedKey> KeyDecoder::feed(std::string_view bytes) {
                     state_ = State::singleShift;
                     continue;
                 }
-                keys.push_back({BoxKey::escape});
                 state_ = State::ground;
+                if (std::isalpha(c)) {
+                    // Alt and the letter, as a terminal sends it: that
+                    // button's key, as Alt and its letter are in a dialog.
+                    keys.push_back({BoxKey::letter, static_cast<char>(std::tolower(c))});
+                    continue;
+                }
+                keys.push_back({BoxKey::escape});
                 break;  // the byte begins a key of its own
             case State::controlSequence:
                 if (c >= 0x40 && c <= 0x7E) {

@@ -19,7 +19,8 @@ struct TypedKey {
 };
 
 // Turns the terminal's bytes into keys: Enter, Tab and Right (next), Left and
-// Shift-Tab (previous), Esc, and letters; everything else is dropped.
+// Shift-Tab (previous), Esc, and letters, alone or with Alt (Esc and the
+// letter); everything else is dropped.
 class KeyDecoder {
 public:
     std::vector<TypedKey> feed(std::string_view bytes);

@@ -1,21 +1,35 @@
-// The controlling terminal's mode while boxes are drawn on it. Entering the
-// box mode and giving the found mode back are each one guarded transition,
-// so that however the process ends (the run's end, a signal) the terminal is
+// The controlling terminal while boxes are drawn on it: its descriptor, the
+// key reader's wake pipe, and its mode. Entering the box mode and giving the
+// found mode back are each one guarded transition, so that however the
+// process ends (the run's end, a signal, a crash) or stops, the terminal is
 // left in the mode it was found in.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
 
 enum class BoxModeEntry { entered, ending, unusable };
 
-// Takes the opened terminal and installs the signal handlers: the signals
-// that end the process restore the terminal first, Ctrl-Z restores it before
-// the process stops. `wake` gets a byte when the process is continued or
-// the terminal resized. Once, before the other calls; `sequences` tells
-// whether the terminal takes cursor and colour sequences.
-void adoptTerminal(int terminal, int wake, bool sequences);
+// Opens /dev/tty and the wake pipe and installs the signal handlers: each
+// signal that ends the process restores the terminal first, then takes the
+// action it had (the faults too), and each that stops it (Ctrl-Z, a read or
+// a mode change from the background) restores it before the stop. False,
+// with the reason in `failure`, when the process has no terminal. Once,
+// before the other calls.
+bool adoptControllingTerminal(std::string& failure);
+
+int terminalDescriptor();
+
+// Whether the terminal takes cursor and colour sequences (not so for
+// TERM=dumb or no TERM).
+bool terminalTakesSequences();
+
+// The key reader waits on this descriptor too: it gets a byte when the
+// process is continued, the terminal resized, or wakeKeyReader is called.
+int keyReaderWakeDescriptor();
+void wakeKeyReader();
 
 // Puts the terminal in the box mode (keys one by one, no echo, the cursor
 // hidden) unless it is in it. A process in the background stops here, as

@@ -2,14 +2,18 @@
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
+// In the child: a session of its own, and SIGPIPE, which Asklet ignores, as
+// at a fresh start.
 void detach(gpointer) {
     setsid();
+    signal(SIGPIPE, SIG_DFL);
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <fontconfig/fontconfig.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -55,13 +56,16 @@ HandOver& handOver() {
     for (;;) handOver().changed.wait(lock);
 }
 
-// Xlib calls this on the GTK thread when the connection to the X server
-// breaks, and ends the process if it returns. The open boxes are answered
-// with nothing, as boxes that could not be shown, and the GTK thread stays
-// here, so that the run goes on and ends as it always does.
-int onDisplayLost(Display* display) {
-    fprintf(stderr, "asklet: the connection to the X display %s was lost; its boxes answer nothing\n",
-            DisplayString(display));
+// The program's way to write a line on standard error; set before GTK starts.
+void (*diagnostic)(std::string_view text) = nullptr;
+
+// The display has gone away under the GTK thread: the open boxes are
+// answered with nothing, as boxes that could not be shown, one line says
+// why, and the GTK thread stays here for good, so that the run goes on and
+// ends as it always does.
+[[noreturn]] void displayLost(const std::string& kind, const std::string& name) {
+    diagnostic("the connection to the " + kind + " display " + name +
+               " was lost; its boxes answer nothing");
     HandOver& shared = handOver();
     std::unique_lock lock(shared.mutex);
     shared.gtkState = GtkState::unavailable;
@@ -77,6 +81,38 @@ int onDisplayLost(Display* display) {
     waitForever(lock);
 }
 
+// Xlib calls this on the GTK thread when the connection to the X server
+// breaks, and ends the process if it returns.
+int onXDisplayLost(Display* display) {
+    displayLost("X", DisplayString(display));
+}
+
+// What GDK says, on the GTK thread, just before it ends the process with
+// exit(1) when the connection to the Wayland compositor breaks.
+constexpr const char* waylandLossMessages[] = {
+    "Error flushing display", "Error reading events from display",
+    "dispatching to Wayland display", "Lost connection to Wayland compositor"};
+
+// GLib's logging, which passes every other message on as it stands.
+GLogWriterOutput writeLog(GLogLevelFlags level, const GLogField* fields, gsize count,
+                          gpointer data) {
+    const char* domain = nullptr;
+    const char* message = nullptr;
+    for (gsize i = 0; i < count; ++i) {
+        if (g_strcmp0(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
+        if (g_strcmp0(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+    }
+    if (message && g_strcmp0(domain, "Gdk") == 0) {
+        for (const char* loss : waylandLossMessages) {
+            if (strstr(message, loss)) {
+                GdkDisplay* display = gdk_display_get_default();
+                displayLost("Wayland", display ? gdk_display_get_name(display) : "");
+            }
+        }
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
 // Fontconfig reads its configuration and font caches (some 4 ms) on a thread
 // of its own while GTK starts, rather than when the first text is laid out.
 void startFontconfig() {
@@ -88,8 +124,9 @@ void startFontconfig() {
 
 void runGtk() {
     startFontconfig();
+    g_log_set_writer_func(writeLog, nullptr, nullptr);
     const bool opened = gtk_init_check(nullptr, nullptr);
-    if (opened && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(onDisplayLost);
+    if (opened && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(onXDisplayLost);
     HandOver& shared = handOver();
     {
         std::lock_guard lock(shared.mutex);
@@ -238,6 +275,10 @@ int showGtkMessageBox(const BoxContent& content) {
     g_idle_add(openWaitingBoxes, nullptr);
     shared.changed.wait(lock, [&] { return box.answered; });
     return box.answer;
+}
+
+void useDiagnostics(void (*writeDiagnostic)(std::string_view text)) {
+    diagnostic = writeDiagnostic;
 }
 
 void withdrawOtherThreadsGtkBoxes() {

@@ -2,6 +2,8 @@
 // with the first box; each box blocks only the thread that shows it.
 #pragma once
 
+#include <string_view>
+
 #include "platform/posix/box_layout.h"
 
 namespace platform {
@@ -18,5 +20,9 @@ int showGtkMessageBox(const BoxContent& box);
 // threads are closed without an answer, and those they ask for later never
 // open; their calls do not return.
 void withdrawOtherThreadsGtkBoxes();
+
+// How the module writes its lines on standard error: the program's way.
+// Before the first box.
+void useDiagnostics(void (*writeDiagnostic)(std::string_view text));
 
 }  // namespace platform

@@ -299,12 +299,15 @@ class Pty:
     def set_mode(self, mode):
         termios.tcsetattr(self.slave, termios.TCSANOW, mode)
 
-    def run(self, *arguments, env=None, timeout=10.0, keys=b"", after=b"that button"):
+    def run(self, *arguments, env=None, timeout=10.0, keys=b"", after=b"that button",
+            stderr=None):
         """Runs the program to its end and gives its exit status; `keys` are
-        typed once `after` shows (the key help, just before the buttons)."""
+        typed once `after` shows (the key help, just before the buttons).
+        Standard error is the terminal too, unless `stderr` is given."""
         process = subprocess.Popen(
             [str(self.case.program), *arguments], stdin=self.slave, stdout=self.slave,
-            stderr=self.slave, env=env or {**self.case.env, "TERM": "xterm"},
+            stderr=self.slave if stderr is None else stderr,
+            env=env or {**self.case.env, "TERM": "xterm"},
             start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         deadline = time.monotonic() + timeout

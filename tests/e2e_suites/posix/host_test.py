@@ -24,6 +24,10 @@ def as_nobody(*command):
     return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *command]
 
 
+def plant_as_nobody(*command):
+    subprocess.run(as_nobody(*command), check=True, timeout=30)
+
+
 def copy_program(path):
     """A copy of the program's file (not a link to it), as a user makes one."""
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -106,16 +110,51 @@ class PlantedModuleTest(e2e.Case):
             bin_folder.parent.chmod(0o777)
             return self.plant(bin_folder, user=0), bin_folder.parent, "may be written by others"
 
+        # A link of nobody's to a library of root's, whose constructors would
+        # run: the link is checked as well as where it leads.
+        def link_of_nobody_in_a_sticky_folder(bin_folder):
+            bin_folder.chmod(0o1777)
+            module = bin_folder / "asklet-desktop.so"
+            plant_as_nobody("ln", "-s", str(self.roots_module()), str(module))
+            return module, module, f"belongs to user {NOBODY}"
+
+        # Root's link, through a link of nobody's further on.
+        def link_of_nobody_on_the_way(bin_folder):
+            shared = bin_folder.parent / "shared"
+            shared.mkdir(mode=0o1777)
+            shared.chmod(0o1777)
+            plant_as_nobody("ln", "-s", str(self.roots_module()), str(shared / "next.so"))
+            module = bin_folder / "asklet-desktop.so"
+            module.symlink_to(shared / "next.so")
+            return module, shared / "next.so", f"belongs to user {NOBODY}"
+
         for layout in (file_of_nobody, file_of_nobody_in_a_sticky_folder,
                        file_that_others_may_write, writable_folder, folder_of_nobody,
-                       writable_folder_further_up):
+                       writable_folder_further_up, link_of_nobody_in_a_sticky_folder,
+                       link_of_nobody_on_the_way):
             with self.subTest(layout.__name__):
                 program = self.install(layout.__name__)
                 module, unsafe, reason = layout(program.parent)
                 stderr = self.run_as_root(program)
                 self.assertFalse(self.mark.exists(), "the planted module was loaded\n" + stderr)
                 skipped = [line for line in stderr.splitlines() if "not loaded" in line]
-                self.assertEqual(skipped, [f"asklet: {module} not loaded: {unsafe} {reason}"])
+                self.assertEqual(skipped, [f"{program.name}: {module} not loaded: {unsafe} {reason}"])
+
+    def roots_module(self):
+        """The planted module as a file of root's in a folder of root's."""
+        folder = self.dir / "roots"
+        folder.mkdir(exist_ok=True)
+        return shutil.copy(self.planted, folder / "library.so")
+
+    def test_the_loader_s_lines_show_control_and_bidi_characters(self):
+        program = self.install("evil\u202etxt.\x1b[2J")
+        program.parent.chmod(0o777)
+        self.plant(program.parent, user=0)
+        stderr = self.run_as_root(program)
+        self.assertFalse(self.mark.exists())
+        self.assertNotIn("\u202e", stderr)
+        self.assertNotIn("\x1b", stderr)
+        self.assertIn("evil<U+202E>txt.^[[2J/prefix/bin/asklet-desktop.so not loaded", stderr)
 
     def test_module_that_only_root_could_write_is_loaded(self):
         # Root's folders all the way up, and /tmp, whose sticky bit keeps
@@ -128,6 +167,187 @@ class PlantedModuleTest(e2e.Case):
                 stderr = self.run_as_root(program)
                 self.assertTrue(self.mark.exists(), "root's own module was not loaded\n" + stderr)
                 self.assertNotIn("not loaded", stderr)
+
+
+@unittest.skipUnless(IS_ROOT, "plants as nobody the parameter file of a root Asklet")
+class PlantedParameterFileTest(e2e.Case):
+    """Root runs a launcher whose parameter file, which holds the commands it
+    starts, another user wrote or could swap: it is not read; the two
+    messages, and one line that says why."""
+
+    def setUp(self):
+        super().setUp()
+        self.dir.chmod(0o755)
+        self.planted = "-timeout=0\n" + self.command1_recording("planted") + "\n"
+
+    def install(self, name):
+        folder = self.dir / name / "bin"
+        folder.mkdir(parents=True)
+        program = folder / "ask"
+        program.symlink_to(e2e.ASKLET)
+        return program, folder / "askParam.txt"
+
+    def run_unattended(self, program, *arguments):
+        return subprocess.run([str(program), *arguments], env=self.env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, start_new_session=True, timeout=30)
+
+    def roots_file(self):
+        folder = self.dir / "roots"
+        folder.mkdir(exist_ok=True)
+        (folder / "parameters.txt").write_text(self.planted)
+        return folder / "parameters.txt"
+
+    def test_a_file_that_another_user_wrote_or_could_swap_is_not_read(self):
+        def write_as_nobody(file):
+            plant_as_nobody("sh", "-c", 'printf "%s" "$1" > "$2"', "sh", self.planted, str(file))
+
+        def writable_folder(folder, file):
+            folder.chmod(0o777)
+            file.write_text(self.planted)
+            return folder, "may be written by others"
+
+        def group_writable_folder(folder, file):
+            folder.chmod(0o775)
+            file.write_text(self.planted)
+            return folder, "may be written by others"
+
+        def writable_folder_further_up(folder, file):
+            folder.parent.chmod(0o777)
+            file.write_text(self.planted)
+            return folder.parent, "may be written by others"
+
+        def file_of_nobody_in_a_sticky_folder(folder, file):
+            folder.chmod(0o1777)
+            write_as_nobody(file)
+            return file, f"belongs to user {NOBODY}"
+
+        def file_that_others_may_write(folder, file):
+            file.write_text(self.planted)
+            file.chmod(0o666)
+            return file, "may be written by others"
+
+        def link_of_nobody_in_a_sticky_folder(folder, file):
+            folder.chmod(0o1777)
+            plant_as_nobody("ln", "-s", str(self.roots_file()), str(file))
+            return file, f"belongs to user {NOBODY}"
+
+        for layout in (writable_folder, group_writable_folder, writable_folder_further_up,
+                       file_of_nobody_in_a_sticky_folder, file_that_others_may_write,
+                       link_of_nobody_in_a_sticky_folder):
+            with self.subTest(layout.__name__):
+                program, file = self.install(layout.__name__)
+                unsafe, reason = layout(program.parent, file)
+                why = f"ask: {file} not read: {unsafe} {reason}"
+                run = self.run_unattended(program)
+                self.assertEqual(run.returncode, 1)
+                stderr = run.stderr.decode()
+                self.assertIn(why, stderr.splitlines())
+                self.assertIn(read_failed(file), stderr)
+                self.assertIn(parse_failed(file), stderr)
+                self.assert_nothing_started()
+                check = self.run_unattended(program, "--check")
+                self.assertEqual(check.returncode, 1)
+                self.assertIn(why, check.stderr.decode().splitlines())
+                self.assertIn(read_failed(file), check.stdout.decode())
+                self.assertNotIn("planted", check.stdout.decode())
+
+    def test_root_s_own_file_is_read_in_a_sticky_folder_and_through_root_s_link(self):
+        program, file = self.install("sticky")
+        program.parent.chmod(0o1777)
+        file.symlink_to(self.roots_file())
+        check = self.run_unattended(program, "--check")
+        self.assertEqual(check.stderr, b"")
+        self.assertIn("planted", check.stdout.decode())
+
+
+@unittest.skipUnless(IS_ROOT, "plants as nobody the catalogues of a root Asklet")
+class PlantedCatalogueTest(e2e.Case):
+    """Another user plants a translation that swaps the labels Yes and No,
+    or puts escape sequences into a text: neither reaches the user."""
+
+    def setUp(self):
+        super().setUp()
+        self.dir.chmod(0o755)
+        self.use_locale("ja_JP.UTF-8")
+
+    def compile(self, target, translations, user=NOBODY):
+        """Compiles a catalogue of `translations` into `target`, as `user`."""
+        source = self.dir / "planted.po"
+        source.write_text('msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n' +
+                          "".join(f'msgid "{english}"\nmsgstr "{translated}"\n'
+                                  for english, translated in translations.items()),
+                          encoding="utf-8")
+        source.chmod(0o644)
+        command = ["sh", "-c", 'mkdir -p "$(dirname "$1")" && msgfmt -o "$1" "$2"', "sh",
+                   str(target), str(source)]
+        subprocess.run(as_nobody(*command) if user == NOBODY else command, check=True,
+                       timeout=30)
+
+    def build_tree_language(self, language):
+        """A language of the build tree's own, removed again after the test."""
+        folder = pathlib.Path(os.environ["ASKLET_BUILD_DIR"], "locale", language)
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "LC_MESSAGES").mkdir(parents=True)
+        return folder / "LC_MESSAGES"
+
+    def test_a_catalogue_above_a_copy_of_the_program_is_never_read(self):
+        # A copy at /tmp/NAME/ask once read /tmp/share/locale, which anyone
+        # may write to.
+        self.dir.chmod(0o1777)
+        self.program = copy_program(self.dir / "name" / "ask")
+        self.compile(self.dir / "share" / "locale" / "ja" / "LC_MESSAGES" / "asklet.mo",
+                     {"_Yes": "_No", "_No": "_Yes"})
+        (self.program.parent / "askParam.txt").write_text(
+            "-buttonType=YESNO\n-timeout=4294967295\n" + self.command1_recording("yes") +
+            f"\n-command2={self.recorder}|no\n")
+        self.assertEqual(e2e.Pty(self).run(keys=b"n", after="いいえ".encode()), 0)
+        self.assert_recorded(["no"])
+
+    def test_a_catalogue_of_another_user_in_the_build_tree_is_skipped_with_its_reason(self):
+        folder = self.build_tree_language("zz")
+        os.chown(folder, NOBODY, NOBODY)
+        catalogue = folder / "asklet.mo"
+        self.compile(catalogue, {"{program} (Asklet) {version}": "planted"})
+        self.env["LANGUAGE"] = "zz"
+        run = subprocess.run([str(self.program), "--version"], env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual(run.returncode, 0)
+        self.assertTrue(run.stdout.decode().startswith("ask (Asklet) "), run.stdout)
+        self.assertEqual(run.stderr.decode().splitlines(),
+                         [f"ask: {catalogue} not used: {catalogue} belongs to user {NOBODY}"])
+
+    def test_a_translation_shows_control_and_bidi_characters(self):
+        catalogue = self.build_tree_language("zy") / "asklet.mo"
+        self.compile(catalogue, {"{program} (Asklet) {version}": "\\033[2J{program} \u202e{version}"},
+                     user=0)
+        self.env["LANGUAGE"] = "zy"
+        run = subprocess.run([str(self.program), "--version"], env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertTrue(run.stdout.decode().startswith("^[[2Jask <U+202E>"), run.stdout)
+        self.assertEqual(run.stderr, b"")
+
+
+class ProgramNameTest(e2e.Case):
+    """The program's own name (a link's) in the lines it writes, its control
+    characters shown, not obeyed by the terminal."""
+
+    program_name = "x\x1b]0;TITLE\x07\nask"
+
+    def test_the_lines_without_a_box_name_the_link_visibly(self):
+        self.write_parameters("-timeout=0")
+        self.dir.chmod(0o777)  # the parameter file is not read: one line more
+        run = subprocess.run([str(self.program)], env=self.env, stdin=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, start_new_session=True, timeout=30)
+        self.assertEqual(run.returncode, 1)
+        stderr = run.stderr.decode()
+        self.assertNotIn("\x1b", stderr)
+        self.assertNotIn("\x07", stderr)
+        shown = "x^[]0;TITLE^G^Jask"
+        self.assertIn(f"{shown}: {self.dir}/{shown}Param.txt not read: {self.dir} may be written "
+                      "by others", stderr.splitlines())
+        self.assertTrue(any(line.startswith(shown + ": no message box can be shown")
+                            for line in stderr.splitlines()), stderr)
 
 
 class ProgramCopyTest(DialogCase):
@@ -234,6 +454,23 @@ class WithoutPathTest(e2e.Case):
         terminal = self.run_prompt(f"-command1=sh|{e2e.RECORDER} default")
         terminal.assert_ended_cleanly()
         self.assert_recorded(["default"])
+
+    def test_started_programs_get_the_environment_without_a_path(self):
+        # The default search path is Asklet's own; the user set none.
+        document = self.dir / "notes.txt"
+        document.write_text("notes\n")
+        environment = self.dir / "environment"
+        self.env["ASKLET_RECORD_ENVIRONMENT"] = str(environment)
+        for command in (f"{e2e.RECORDER}|ran", str(document)):
+            with self.subTest(command=command):
+                self.record.unlink(missing_ok=True)
+                environment.unlink(missing_ok=True)
+                terminal = self.run_prompt(f"-command1={command}")
+                terminal.assert_ended_cleanly()
+                self.assertIsNotNone(self.recorded())
+                variables = environment.read_text().splitlines()
+                self.assertIn("ASKLET_RECORD=" + str(self.record), variables)
+                self.assertEqual([v for v in variables if v.startswith("PATH=")], [])
 
     def test_the_working_folder_does_not_decide_which_application_opens_a_document(self):
         # A handler that counts as installed only where its TryExec is found.

@@ -2,12 +2,14 @@
 have written, commands that try to be more than one program, an answer at the
 very moment the timeout passes, and signals during the terminal prompt."""
 
+import fcntl
 import os
 import pathlib
 import pty
 import select
 import shutil
 import signal
+import subprocess
 import time
 import unittest
 
@@ -15,6 +17,8 @@ from e2e_suites.messages import parse_failed, read_failed
 from e2e_suites.posix import e2e
 
 SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
+# The signals whose end a sanitizer takes over to report the fault.
+SANITIZER_SIGNALS = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE)
 
 
 class HostileParameterFileTest(e2e.Case):
@@ -231,6 +235,44 @@ class AnswerAtTheTimeoutTest(e2e.Case):
         print(f"answer won {outcomes.count('yes')} of {len(outcomes)} runs", flush=True)
 
 
+class StandardErrorNobodyReadsTest(e2e.Case):
+    """Standard error is a pipe whose reader has gone, or one full and never
+    read: the lines that do not fit are dropped, and the run goes on."""
+
+    def broken_pipe(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        self.addCleanup(os.close, write_end)
+        return write_end
+
+    def full_pipe(self):
+        read_end, write_end = os.pipe()
+        self.addCleanup(os.close, read_end)
+        self.addCleanup(os.close, write_end)
+        size = fcntl.fcntl(write_end, fcntl.F_GETPIPE_SZ)
+        os.write(write_end, b"x" * size)  # exactly full, and the descriptor still blocks
+        return write_end
+
+    def test_a_warning_before_the_prompt_on_a_pty(self):
+        self.write_parameters("-bogusOption=1", "-timeout=4294967295",
+                              self.command1_recording("ok"))
+        for make in (self.broken_pipe, self.full_pipe):
+            with self.subTest(make.__name__):
+                self.record.unlink(missing_ok=True)
+                status = e2e.Pty(self).run(keys=b"\r", stderr=make())
+                self.assertEqual(status, 0)
+                self.assert_recorded(["ok"])
+
+    def test_the_messages_without_a_box_on_a_full_pipe(self):
+        # No terminal and no display: the two messages would go to standard
+        # error, which takes nothing.
+        process = subprocess.Popen([str(self.program)], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=self.full_pipe(),
+                                   env=self.env, start_new_session=True)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        self.assertEqual(process.wait(timeout=10), 1)
+
+
 class SignalDuringThePromptTest(e2e.Case):
     """A signal ends Asklet as it ends any program, with the terminal restored
     and nothing started."""
@@ -242,7 +284,14 @@ class SignalDuringThePromptTest(e2e.Case):
         pid = terminal.program_pid()
         self.assertIsNotNone(pid)
         os.kill(pid, sig)
-        terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
+        if SANITIZED and sig in SANITIZER_SIGNALS:
+            # The sanitizer's handler reports the fault and ends the run its
+            # own way, after the terminal is given back.
+            self.assertNotEqual(terminal.exit_code(), 0)
+            self.assertEqual((self.dir / "mode-after").read_text(),
+                             (self.dir / "mode-before").read_text())
+        else:
+            terminal.assert_ended_cleanly(expected_exit_code=128 + sig)
         self.assertTrue(terminal.cursor_shown())
         self.assert_nothing_started()
 
@@ -256,10 +305,15 @@ class SignalDuringThePromptTest(e2e.Case):
         self.assert_signal_ends_the_prompt(signal.SIGHUP)
 
     def test_every_other_signal_that_ends_a_process(self):
+        # The faults too, as a crash sends them: a crash must not cost the
+        # user the terminal. SIGPIPE is ignored (BrokenStandardErrorTest).
         for sig in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
-                    signal.SIGPIPE, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
-                    signal.SIGXFSZ, signal.SIGABRT):
-            with self.subTest(signal=sig.name):
+                    signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ,
+                    signal.SIGABRT, signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE,
+                    signal.SIGILL, signal.SIGTRAP, signal.SIGSYS, signal.SIGPOLL,
+                    signal.SIGPWR, signal.SIGSTKFLT, signal.SIGRTMIN, signal.SIGRTMIN + 5,
+                    signal.SIGRTMAX):
+            with self.subTest(signal=signal.strsignal(sig)):
                 self.assert_signal_ends_the_prompt(sig)
                 self.doCleanups()
                 self.setUp()

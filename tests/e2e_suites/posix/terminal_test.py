@@ -57,6 +57,18 @@ class TerminalPromptTest(e2e.Case):
         self.assert_recorded(["no"])
         terminal.assert_ended_cleanly()
 
+    def test_alt_and_a_letter_is_that_button_s_key_not_esc(self):
+        # A terminal sends Alt and a letter as Esc and the letter.
+        for style, keys, expected in (("OKCANCEL", b"\x1bo", "ok"),
+                                      ("YESNOCANCEL", b"\x1bN", "no")):
+            with self.subTest(style=style):
+                self.record.unlink(missing_ok=True)
+                self.write_parameters(f"-buttonType={style}", "-timeout=4294967295",
+                                      self.command1_recording("ok"),
+                                      f"-command2={self.recorder}|no")
+                self.assertEqual(e2e.Pty(self).run(keys=keys), 0)
+                self.assert_recorded([expected])
+
     def test_timeout_starts_the_default_command_while_the_prompt_is_open(self):
         self.write_parameters("-timeout=1500", "-command1=record-args|timed out")
         terminal = e2e.Terminal(self)
@@ -159,9 +171,10 @@ class TerminalModeTest(e2e.Case):
 class JobControlTest(e2e.Case):
     """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
 
-    def stopped_prompt(self, by_ctrl_z=True):
-        """A prompt stopped by Ctrl-Z, or from elsewhere by SIGSTOP, which
-        gives it no chance to restore the terminal first."""
+    def stopped_prompt(self, by_ctrl_z=True, stop_signal=None):
+        """A prompt stopped by Ctrl-Z, by `stop_signal` sent from elsewhere,
+        or by SIGSTOP, which gives it no chance to restore the terminal
+        first."""
         self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
                               self.command1_recording("ok"))
         shell = e2e.Shell(self)
@@ -173,7 +186,10 @@ class JobControlTest(e2e.Case):
             os.kill(pid, signal.SIGSTOP)
             shell.wait_for_text("Stopped")
             return shell, pid, found
-        shell.press("C-z")
+        if stop_signal:
+            os.kill(pid, stop_signal)
+        else:
+            shell.press("C-z")
         shell.wait_for_text("Stopped")
         self.assertEqual(shell.saved_mode("mode-stopped"), found)
         self.assertTrue(shell.cursor_shown())
@@ -191,6 +207,20 @@ class JobControlTest(e2e.Case):
         shell.wait_for_end(pid)
         self.assert_recorded(["ok"])
         self.assertEqual(shell.saved_mode("mode-after"), found)
+
+    def test_a_stop_for_the_terminal_gives_it_back_first(self):
+        # As the kernel stops a reader or a mode change in the background.
+        for sig in (signal.SIGTTIN, signal.SIGTTOU):
+            with self.subTest(signal=sig.name):
+                shell, pid, found = self.stopped_prompt(stop_signal=sig)
+                shell.type("fg")
+                self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2))
+                shell.press("Enter")
+                shell.wait_for_end(pid)
+                self.assert_recorded(["ok"])
+                self.assertEqual(shell.saved_mode("mode-after"), found)
+                self.doCleanups()
+                self.setUp()
 
     def test_a_stopped_or_background_prompt_ends_on_a_signal(self):
         for sig, how in ((signal.SIGTERM, "stopped"), (signal.SIGHUP, "stopped"),

@@ -125,8 +125,9 @@ class ParameterFileReasonTest(Unattended):
         fifo = self.dir / "fifo"
         os.mkfifo(fifo)
         yield self.dir / "missing.txt", "No such file or directory", "そのようなファイルやディレクトリはありません"
-        yield folder, "Is a directory", "ディレクトリです"
-        yield fifo, "a FIFO, not a regular file", "FIFO であり、通常のファイルではありません"
+        # The trust rule refuses them before the reader: its reason, through the same line.
+        yield folder, f"{folder} is no regular file", f"{folder} is no regular file"
+        yield fifo, f"{fifo} is no regular file", f"{fifo} is no regular file"
 
     def test_each_reason_at_the_run_and_in_the_check(self):
         for path, reason, _ in self.cases():
@@ -136,7 +137,7 @@ class ParameterFileReasonTest(Unattended):
                 self.assertEqual(1, status)
                 lines = stderr.splitlines()
                 self.assertEqual(["ask", read_failed(path), "ask", parse_failed(path),
-                                  "ask: " + line], lines[1:])
+                                  "ask: " + line], lines[-5:])
                 status, report, _ = self.run_detached("--check", f"-paramFile={path}")
                 self.assertEqual(1, status)
                 self.assertIn(f"  {parse_failed(path)}\n{line}\n", report)

@@ -108,5 +108,24 @@ class RunTest(dialog_cases.RunCases, WaylandCase):
     pass
 
 
+class LostCompositorTest(WaylandCase):
+    """The compositor dies under an open prompt: as on X, the prompt answers
+    nothing, one line says why, and the run ends as it always does (a
+    session of its own, to be killed)."""
+
+    def test_the_prompt_answers_nothing_when_the_compositor_dies(self):
+        self.write_parameters(self.command1_recording("started"), "-timeout=4294967295")
+        process = self.start()
+        self.window("Asklet")
+        self.sway.process.kill()
+        self.sway.process.wait(timeout=10)
+        self.assertEqual(process.wait(timeout=10), 1)
+        lines = self.stderr.read_text().splitlines()
+        self.assertEqual(lines, [f"ask: the connection to the Wayland display "
+                                 f"{self.sway.env['WAYLAND_DISPLAY']} was lost; its boxes "
+                                 "answer nothing"])
+        self.assert_nothing_started()
+
+
 if __name__ == "__main__":
     unittest.main()
