@@ -179,7 +179,7 @@ class Bench:
     def place_program(self, built, name):
         """A built Asklet in the bench's folder with the parameter file that it
         requires beside it: a link to the POSIX program (each link is a program
-        of its own), a copy of the Windows one."""
+        of its own), a stripped copy of the Windows one."""
         if not built or not os.path.exists(built):
             return None
         windows = name.endswith(".exe")
@@ -187,7 +187,12 @@ class Bench:
         os.makedirs(folder, exist_ok=True)
         program = os.path.join(folder, name)
         if windows:
-            shutil.copy(built, program)
+            # Stripped, as the zip ships it: Wine reads a program's debug
+            # sections into memory with the rest of its file.
+            strip = shutil.which("x86_64-w64-mingw32-strip")
+            if not strip or subprocess.run([strip, "-o", program, built],
+                                           capture_output=True).returncode != 0:
+                shutil.copy(built, program)
         else:
             os.symlink(os.path.abspath(built), program)
         with open(os.path.join(folder, "askletParam.txt"), "w", encoding="utf-8") as f:

@@ -1,6 +1,10 @@
 #include "platform/win32/box_fit.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "platform/grapheme.h"
 
 namespace platform {
 
@@ -8,9 +12,11 @@ namespace {
 
 constexpr wchar_t ellipsis = L'\u2026';
 
-// As a message box draws its text: wrapped between words, tabs expanded,
-// "&" shown as it is.
-constexpr ::UINT textFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+// The last place at or before `length` where a cut leaves no part of a
+// character: of a surrogate pair, or of a letter and its marks.
+size_t cutBetweenCharacters(std::wstring_view text, size_t length) {
+    return graphemeCut({reinterpret_cast<const char16_t*>(text.data()), text.size()}, length);
+}
 
 // Where the text may go: lines break at `wrap`; the text may be at most
 // `width` wide and `height` high.
@@ -42,17 +48,38 @@ struct Room {
     return metrics;
 }
 
-// A device context with a font selected, that measures text as it is drawn.
+// A device context with a font selected, that measures text as it is drawn:
+// a memory one, or that of the window that draws it (`window`). Under Wine a
+// text with tabs in a linked font wraps differently in the two.
 class Measure {
 public:
-    explicit Measure(::HFONT font)
-        : dc(::CreateCompatibleDC(nullptr)), original(::SelectObject(dc, font)) {}
+    explicit Measure(::HFONT font, ::HWND window = nullptr)
+        : window(window),
+          dc(window ? ::GetDC(window) : ::CreateCompatibleDC(nullptr)),
+          original(::SelectObject(dc, font)) {}
     ~Measure() {
         ::SelectObject(dc, original);
-        ::DeleteDC(dc);
+        if (window) {
+            ::ReleaseDC(window, dc);
+        } else {
+            ::DeleteDC(dc);
+        }
     }
     Measure(const Measure&) = delete;
     Measure& operator=(const Measure&) = delete;
+
+    // The advance of the narrowest printable ASCII character, and the
+    // height of a line.
+    ::SIZE narrowestCharacter() const {
+        ::INT widths['~' - ' ' + 1] = {};
+        ::LONG narrowest = 0;
+        if (::GetCharWidth32W(dc, ' ', '~', widths)) {
+            narrowest = *std::min_element(std::begin(widths), std::end(widths));
+        }
+        ::TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        return {narrowest, metrics.tmHeight};
+    }
 
     ::RECT operator()(std::wstring_view text, ::LONG width, ::UINT format) const {
         ::RECT rect{0, 0, width, 0};
@@ -61,6 +88,7 @@ public:
     }
 
 private:
+    ::HWND window;
     ::HDC dc;
     ::HGDIOBJ original;
 };
@@ -98,17 +126,61 @@ size_t longestStart(std::wstring_view text, Fits fits) {
         const size_t middle = low + (high - low) / 2;
         (fitsUpTo(middle) ? low : high) = middle;
     }
-    // A cut between the two halves of a surrogate pair would leave half a
-    // character.
-    if (low > 0 && IS_HIGH_SURROGATE(text[low - 1])) --low;
-    return low;
+    return cutBetweenCharacters(text, low);
 }
 
-size_t startInRoom(const Measure& measure, std::wstring_view text, Room room) {
+// How a static control draws its text, by its style.
+::UINT drawingFormatOf(::HWND control) {
+    const ::LONG style = ::GetWindowLongW(control, GWL_STYLE);
+    ::UINT format = 0;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER:
+        format = DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK;
+        break;
+    case SS_RIGHT:
+        format = DT_RIGHT | DT_EXPANDTABS | DT_WORDBREAK;
+        break;
+    case SS_SIMPLE:
+        format = DT_LEFT | DT_SINGLELINE;
+        break;
+    case SS_LEFTNOWORDWRAP:
+        format = DT_LEFT | DT_EXPANDTABS;
+        break;
+    default:
+        format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+    }
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
+    return format;
+}
+
+size_t startInRoom(const Measure& measure, std::wstring_view text, Room room, ::UINT format) {
     return longestStart(text, [&](std::wstring_view shown) {
-        const ::RECT size = measure(shown, room.wrap, textFormat);
+        const ::RECT size = measure(shown, room.wrap, format);
         return size.bottom <= room.height && size.right <= room.width;
     });
+}
+
+// Whether `text` is so short that no measuring is needed: each of its lines
+// would fit across `width` pixels, and all of them down `height`, even if
+// each character were two em wide (a tab eight) and each line two em high.
+// The run's usual short prompt thus never realises a font of its own.
+bool surelyWithin(std::wstring_view text, const ::LOGFONTW& font, ::LONG width, ::LONG height) {
+    constexpr size_t longest = 1024;
+    if (text.size() > longest) return false;
+    const ::LONG em = font.lfHeight ? std::abs(font.lfHeight) : 16;
+    ::LONG lines = 1;
+    ::LONG across = 0;
+    for (const wchar_t c : text) {
+        if (c == L'\n') {
+            ++lines;
+            across = 0;
+            continue;
+        }
+        across += (c == L'\t' ? 8 : 2) * em;
+        if (across > width) return false;
+    }
+    return lines * 2 * em <= height;
 }
 
 // The box's text: its static control that shows no icon.
@@ -127,19 +199,30 @@ size_t startInRoom(const Measure& measure, std::wstring_view text, Room room) {
 
 std::wstring startOf(std::wstring_view text, size_t length) {
     if (length >= text.size()) return std::wstring(text);
-    std::wstring start(text.substr(0, length));
+    std::wstring start(text.substr(0, cutBetweenCharacters(text, length)));
     start += ellipsis;
     return start;
 }
 
 size_t mostThatCouldFit(::HWND owner, std::wstring_view text) {
+    // No box shows more than the work area holds of the message font's
+    // narrowest character, in lines of the font's height, whatever it does
+    // with tabs and words; the box itself then says how much it holds.
     const ::RECT area = workAreaFor(owner);
-    const ::LONG width = area.right - area.left;
-    const OwnFont font(systemFonts().lfMessageFont);
-    return startInRoom(Measure(font.get()), text, {width, width, area.bottom - area.top});
+    const ::LOGFONTW messageFont = systemFonts().lfMessageFont;
+    if (surelyWithin(text, messageFont, area.right - area.left, area.bottom - area.top)) {
+        return text.size();
+    }
+    const OwnFont font(messageFont);
+    const Measure measure(font.get());
+    const ::SIZE character = measure.narrowestCharacter();
+    const size_t perLine = (area.right - area.left) / std::max<::LONG>(1, character.cx) + 1;
+    const size_t lines = (area.bottom - area.top) / std::max<::LONG>(1, character.cy) + 1;
+    if (text.size() / perLine >= lines) return cutBetweenCharacters(text, perLine * lines);
+    return text.size();
 }
 
-size_t startThatFits(::HWND box, std::wstring_view text, size_t shown) {
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured) {
     const ::HWND control = textControlOf(box);
     if (!control) return shown;
     ::RECT boxRect{};
@@ -160,14 +243,29 @@ size_t startThatFits(::HWND box, std::wstring_view text, size_t shown) {
               areaHeight - (boxHeight - textRect.bottom)};
     room.wrap = std::max<::LONG>(1, std::min(textRect.right, room.width));
     const auto font = reinterpret_cast<::HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
-    const size_t wanted = startInRoom(Measure(font), text, room);
+    const size_t measured =
+        startInRoom(Measure(font, control), text, room, drawingFormatOf(control));
+    // Under Wine a measure of text with tabs may keep a line whole that the
+    // box wraps, and so hold far less than the box shows: the box's own
+    // lines, scaled to the room, let a box that fits grow, where a later
+    // box will be measured again. (A twentieth is kept back, as lines do not
+    // break evenly.)
+    const size_t lines = shown * static_cast<size_t>(room.height) /
+                         static_cast<size_t>(std::max<::LONG>(1, textRect.bottom));
+    const size_t byTheBox = !fits || !mayGrowUnmeasured ? 0
+        : cutBetweenCharacters(text, std::min(text.size(), lines - lines / 20));
+    const size_t wanted = std::max(measured, byTheBox);
     return (fits ? wanted <= shown : wanted >= shown) ? shown : wanted;
 }
 
 std::wstring fittedCaption(::HWND owner, std::wstring_view caption) {
     const ::RECT area = workAreaFor(owner);
     const ::LONG width = std::max<::LONG>(1, (area.right - area.left) / 2);
-    const OwnFont font(systemFonts().lfCaptionFont);
+    const ::LOGFONTW captionFont = systemFonts().lfCaptionFont;
+    if (caption.find(L'\n') == caption.npos && surelyWithin(caption, captionFont, width, width)) {
+        return std::wstring(caption);
+    }
+    const OwnFont font(captionFont);
     const Measure measure(font.get());
     return startOf(caption, longestStart(caption, [&](std::wstring_view shown) {
                        return measure(shown, width, DT_SINGLELINE | DT_NOPREFIX).right <= width;

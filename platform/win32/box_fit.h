@@ -16,16 +16,20 @@ namespace platform {
 // needs beside the text, against the work area of its monitor. Lengths are
 // those of a start of the text; the whole text's length means the whole.
 
-// The most of `text` that any box on the work area of `owner`'s monitor
-// could show: what fills that whole work area in the message font.
+// At least as much of `text` as any box on the work area of `owner`'s
+// monitor could show, and no more than that area holds of the message
+// font's narrowest character: a megabyte of text costs a few screenfuls.
 size_t mostThatCouldFit(::HWND owner, std::wstring_view text);
 
 // The length of the start of `text` that `box`, laid out with the start of
 // length `shown`, holds on its monitor's work area; `shown` when the box
-// fits and could hold no more, or when a shorter start would not help.
-size_t startThatFits(::HWND box, std::wstring_view text, size_t shown);
+// fits and could hold no more, or when a shorter start would not help. With
+// `mayGrowUnmeasured`, a box that fits may also grow by its own lines scaled
+// to the room (its next box is measured again).
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured);
 
-// The start of `text` of that length, ending in "…" where it is cut.
+// The start of `text` of that length, ending in "…" where it is cut; a cut
+// never splits a character from its marks.
 std::wstring startOf(std::wstring_view text, size_t length);
 
 // The caption cut, in the caption font, to half the width of the work area,

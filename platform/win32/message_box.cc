@@ -2,12 +2,14 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win32/box_fit.h"
+#include "platform/win32/box_stages.h"
 #include "platform/win32/open_boxes.h"
 
 #include <windows.h>
@@ -17,13 +19,31 @@ namespace platform {
 namespace {
 
 // The boxes that are open, each on the thread that waits for its answer.
+// Once `boxesClosed` is set, only the closing thread may show a box.
 std::mutex boxesLock;
 std::vector<::HWND> openBoxes;
-bool boxesClosed = false;
+std::atomic<bool> boxesClosed = false;
+::DWORD closingThread = 0;
 
-// The box of this thread's MessageBoxW call, found as it is created.
+// Sent to a box so that its own thread ends it: ended from another thread, a
+// box that is still being created may lose the end and come up all the same.
+constexpr ::UINT endBoxMessage = WM_APP + 0x41;
+// How long closeOpenBoxes() waits for a box's thread to end its box.
+constexpr ::UINT endBoxWait = 5000;
+
+bool closedForThisThread() {
+    if (!boxesClosed) return false;
+    const std::lock_guard lock(boxesLock);
+    return closingThread != ::GetCurrentThreadId();
+}
+
+// The box of this thread's MessageBoxW call, found as it is created, its
+// own window procedure, and whether it has laid itself out (from then on it
+// can be ended).
 thread_local ::HHOOK boxHook = nullptr;
 thread_local ::HWND thisBox = nullptr;
+thread_local ::WNDPROC boxProcedure = nullptr;
+thread_local bool thisBoxLaidOut = false;
 
 // How much of its text this thread's box shows, as lengths of its start
 // (box_fit.h), and how much the box, once laid out, asks for instead.
@@ -32,8 +52,8 @@ struct Fitting {
     size_t shown;
     size_t wanted;
     bool lastTry;
+    bool nextIsLast;
 };
-thread_local ::HHOOK layoutHook = nullptr;
 thread_local Fitting* fitting = nullptr;
 
 // Each box that holds more or less than it shows is shown anew; a box whose
@@ -47,61 +67,92 @@ bool isDialogClass(const wchar_t* name) {
     return ::_wcsicmp(name, L"#32770") == 0;
 }
 
+// Once the box has laid itself out, and before it is seen: a box that the
+// run no longer wants, or that holds another start of the text than it
+// shows, is destroyed (a box ended there would still be shown for a
+// moment), the latter to be shown anew with that start. Later, the request
+// of closeOpenBoxes() ends the box on this thread.
+::LRESULT CALLBACK watchBox(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+    if (message == endBoxMessage) {
+        if (thisBoxLaidOut) ::EndDialog(box, 0);
+        return 0;
+    }
+    if (message == WM_CREATE) reachedBoxStage(BoxStage::initialising);
+    const ::LRESULT result = ::CallWindowProcW(boxProcedure, box, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        if (closedForThisThread()) {
+            ::DestroyWindow(box);
+        } else if (fitting && !fitting->lastTry) {
+            fitting->wanted =
+                startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast);
+            if (fitting->wanted != fitting->shown) ::DestroyWindow(box);
+        }
+        if (::IsWindow(box)) {
+            thisBoxLaidOut = true;
+            reachedBoxStage(BoxStage::initialised);
+        }
+    }
+    return result;
+}
+
+// Finds the box as it is created, makes it known and watches it. The hook
+// goes at once: each message that a hook sees costs a call to the server
+// under Wine, and a box makes hundreds as it is built.
 ::LRESULT CALLBACK watchBoxCreation(int code, ::WPARAM wParam, ::LPARAM lParam) {
     if (code == HCBT_CREATEWND && !thisBox) {
         const auto* creation = reinterpret_cast<::CBT_CREATEWNDW*>(lParam);
         if (!(creation->lpcs->style & WS_CHILD) && isDialogClass(creation->lpcs->lpszClass)) {
-            const std::lock_guard lock(boxesLock);
-            if (boxesClosed) return 1;  // not created: the box gives 0
-            thisBox = reinterpret_cast<::HWND>(wParam);
-            openBoxes.push_back(thisBox);
+            const auto box = reinterpret_cast<::HWND>(wParam);
+            ::UnhookWindowsHookEx(boxHook);
+            boxHook = nullptr;
+            {
+                const std::lock_guard lock(boxesLock);
+                if (boxesClosed && closingThread != ::GetCurrentThreadId()) {
+                    return 1;  // not created: the box gives 0
+                }
+                thisBox = box;
+                openBoxes.push_back(thisBox);
+            }
+            boxProcedure = reinterpret_cast<::WNDPROC>(::SetWindowLongPtrW(
+                box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(watchBox)));
+            reachedBoxStage(BoxStage::registered);
+            return 0;
         }
     }
     return ::CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
-// Once the box has laid itself out, and before it is seen: a box that holds
-// another start of the text than it shows is destroyed, to be shown anew
-// with that. (A box ended there would still be shown for a moment.)
-::LRESULT CALLBACK watchBoxLayout(int code, ::WPARAM wParam, ::LPARAM lParam) {
-    const auto* call = reinterpret_cast<::CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_INITDIALOG && call->hwnd == thisBox &&
-        fitting && !fitting->lastTry) {
-        fitting->wanted = startThatFits(thisBox, fitting->text, fitting->shown);
-        if (fitting->wanted != fitting->shown) ::DestroyWindow(thisBox);
-    }
-    return ::CallNextHookEx(layoutHook, code, wParam, lParam);
-}
-
 // Shows the box, known to closeOpenBoxes() while it is open.
 int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
-    const ::DWORD thread = ::GetCurrentThreadId();
-    boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, thread);
-    layoutHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, watchBoxLayout, nullptr, thread);
+    boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, ::GetCurrentThreadId());
     const int answer = ::MessageBoxW(owner, text, caption, style);
-    if (layoutHook) ::UnhookWindowsHookEx(layoutHook);
     if (boxHook) ::UnhookWindowsHookEx(boxHook);
-    layoutHook = boxHook = nullptr;
+    boxHook = nullptr;
     const std::lock_guard lock(boxesLock);
     std::erase(openBoxes, thisBox);
     thisBox = nullptr;
+    thisBoxLaidOut = false;
     return answer;
 }
 
 // Shows the box with the start of its text that keeps it on the work area:
 // at first the most that could fit there, then what the box itself holds.
+// A box that the run no longer wants gives 0, as one that cannot be shown.
 int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     const std::wstring_view whole = text ? text : L"";
-    Fitting fit{whole, mostThatCouldFit(owner, whole), 0, false};
+    Fitting fit{whole, mostThatCouldFit(owner, whole), 0, false, false};
     for (int tries = 1;; ++tries) {
         fit.wanted = fit.shown;
         fit.lastTry = tries == boxTries;
+        fit.nextIsLast = tries + 1 == boxTries;
         const std::wstring shown = startOf(whole, fit.shown);
         fitting = &fit;
         const int answer = showWatchedBox(owner, text ? shown.c_str() : nullptr, caption, style);
         fitting = nullptr;
+        if (closedForThisThread()) return 0;
         if (fit.wanted == fit.shown) return answer;
         fit.shown = fit.wanted;
+        reachedBoxStage(BoxStage::recreated);
     }
 }
 
@@ -131,12 +182,16 @@ void closeOpenBoxes() {
     {
         const std::lock_guard lock(boxesLock);
         boxesClosed = true;
+        closingThread = ::GetCurrentThreadId();
         boxes = openBoxes;
     }
-    // Ended outside the lock: ending a box waits for the thread that shows it.
+    // Each box is ended by its own thread, at the first moment that it
+    // handles a message; until then this thread waits, so that no box of
+    // another thread is on screen when this call returns. A box that has not
+    // laid itself out yet is destroyed unseen when it does (watchBox).
     for (::HWND box : boxes) {
-        ::DWORD thread = ::GetWindowThreadProcessId(box, nullptr);
-        if (thread != ::GetCurrentThreadId()) ::EndDialog(box, 0);
+        if (::GetWindowThreadProcessId(box, nullptr) == ::GetCurrentThreadId()) continue;
+        ::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL, endBoxWait, nullptr);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win32/com_scope.h"
 #include "platform/win32/open_boxes.h"
 #include "platform/win32/shell_link.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -89,7 +90,10 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
             return false;
         }
     }
-    const BOOL started = ::ShellExecuteExW(&shell);
+    static const auto execute =
+        systemFunction<decltype(::ShellExecuteExW)>(L"shell32.dll", "ShellExecuteExW");
+    if (!execute) return false;
+    const BOOL started = execute(&shell);
     request->hInstApp = shell.hInstApp;
     request->hProcess = shell.hProcess;
     return started;

@@ -1,6 +1,7 @@
 #include "platform/win32/shell_link.h"
 
 #include "platform/win32/com_scope.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -24,8 +25,10 @@ bool hasLinkEnding(std::wstring_view path) {
 
 std::optional<std::wstring> shellLinkTarget(const wchar_t* path) {
     ComScope com;
+    static const auto createInstance =
+        systemFunction<decltype(::CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
     IShellLinkW* link = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+    if (!createInstance || FAILED(createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   reinterpret_cast<void**>(&link)))) {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include "platform/localized.h"
 #include "platform/shell.h"
 #include "platform/utf8.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -54,11 +55,14 @@ bool isProgramExtension(const std::u16string& extension) {
 // The program that the shell's association of the type starts, by its
 // friendly name where it has one; empty when none is registered.
 std::u16string associatedApplication(const std::u16string& extension) {
+    // Loaded only for a check: a run never asks.
+    auto* const query = systemFunction<decltype(::AssocQueryStringW)>(L"shlwapi.dll",
+                                                                      "AssocQueryStringW");
     for (const ASSOCSTR what : {ASSOCSTR_FRIENDLYAPPNAME, ASSOCSTR_EXECUTABLE}) {
         wchar_t name[MAX_PATH] = {};
         ::DWORD size = MAX_PATH;
-        if (SUCCEEDED(::AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, what, wide(extension),
-                                          nullptr, name, &size)) &&
+        if (query && SUCCEEDED(query(ASSOCF_INIT_IGNOREUNKNOWN, what, wide(extension), nullptr,
+                                     name, &size)) &&
             name[0] != L'\0') {
             return std::u16string(reinterpret_cast<const char16_t*>(name));
         }
@@ -71,7 +75,10 @@ std::u16string associatedApplication(const std::u16string& extension) {
 bool programOnSearchPath(const std::u16string& file) {
     wchar_t found[MAX_PATH] = {};
     if (::SearchPathW(nullptr, wide(file), L".exe", MAX_PATH, found, nullptr) != 0) return true;
-    ::HINSTANCE result = ::FindExecutableW(wide(file), nullptr, found);
+    auto* const findExecutable =
+        systemFunction<decltype(::FindExecutableW)>(L"shell32.dll", "FindExecutableW");
+    if (!findExecutable) return false;
+    ::HINSTANCE result = findExecutable(wide(file), nullptr, found);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -20,6 +20,14 @@
 //                             still running then is ended and reported
 //   robot link FILE TARGET ARGUMENTS [FOLDER SHOW]   saves a shell link to
 //                             TARGET, to start in FOLDER with show command SHOW
+//   robot beside CAPTION MS   waits until a message box captioned, but not
+//                             CAPTION, is open, then watches for MS
+//                             milliseconds whether one captioned CAPTION is
+//                             open beside it; prints the other's caption and
+//                             whether one was ("beside")
+//   robot lock FILE OFFSET LENGTH MS   locks LENGTH bytes of FILE from OFFSET
+//                             for MS milliseconds; prints {"locked": true}
+//                             once it holds the lock
 //   robot neighbour MS        opens a window of its own in the foreground and
 //                             prints {"foreground": true}; then waits for a
 //                             message box of another program and prints
@@ -40,6 +48,7 @@
 namespace {
 
 constexpr UINT replyLimit = 2000;  // milliseconds for a message to another program
+constexpr DWORD otherBoxWait = 15000;  // milliseconds for the other box to open
 
 void print(const std::string& line) {
     DWORD written = 0;
@@ -285,6 +294,43 @@ int listBoxes() {
     return 0;
 }
 
+int watchBeside(const std::wstring& caption, DWORD milliseconds) {
+    // A box is captioned only once it has been created: one without a
+    // caption yet is neither.
+    auto boxCaptioned = [&](bool same) {
+        return findTopLevel([&](HWND window) {
+            if (className(window) != L"#32770") return false;
+            const std::wstring text = windowText(window);
+            return !text.empty() && (text == caption) == same;
+        });
+    };
+    HWND other = waitForWindow(otherBoxWait, [&] { return boxCaptioned(false); });
+    if (!other) return 1;
+    const bool beside = waitUntil(milliseconds, [&] { return boxCaptioned(true) != nullptr; });
+    print("{\"other\": " + jsonString(windowText(other)) +
+          ", \"beside\": " + (beside ? "true" : "false") + "}");
+    return 0;
+}
+
+int lockRange(const std::wstring& file, DWORD offset, DWORD length, DWORD milliseconds) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return 1;
+    OVERLAPPED range{};
+    range.Offset = offset;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, length, 0,
+                    &range)) {
+        CloseHandle(handle);
+        return 1;
+    }
+    print("{\"locked\": true}");
+    Sleep(milliseconds);
+    UnlockFileEx(handle, 0, length, 0, &range);
+    CloseHandle(handle);
+    return 0;
+}
+
 int waitUntilNoBox(DWORD milliseconds) {
     return waitUntil(milliseconds, [] { return !findMessageBox(); }) ? 0 : 1;
 }
@@ -384,7 +430,12 @@ int wmain(int count, wchar_t** argv) {
         return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str(), args[5].c_str(),
                              static_cast<int>(wcstol(args[6].c_str(), nullptr, 10)));
     }
+    if (command == L"beside" && count == 4) return watchBeside(args[2], milliseconds(args[3]));
+    if (command == L"lock" && count == 6) {
+        return lockRange(args[2], milliseconds(args[3]), milliseconds(args[4]),
+                         milliseconds(args[5]));
+    }
     if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
-    print("usage: robot box|press|gone|boxes|window|run|link|neighbour ...");
+    print("usage: robot box|press|gone|boxes|beside|window|run|link|lock|neighbour ...");
     return 2;
 }

@@ -24,6 +24,10 @@ QUIET_WAIT = 2  # seconds after a run in which no program may start
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
 
+# Whether the prefix links a Japanese font to Tahoma (wine_session.py).
+FONT_LINKED = os.environ.get("ASKLET_WINE_FONT_LINK") != "0"
+
+
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
@@ -36,7 +40,7 @@ class Desktop:
             self.state = json.load(source)
         self.env = wine_environment(self.state["prefix"], self.state["display"])
 
-    def wine(self, *arguments, cwd=None, memory_limit=None):
+    def wine(self, *arguments, cwd=None, memory_limit=None, env=None):
         """Starts a Windows program; with `memory_limit`, it and the programs
         that it starts have that many bytes of memory at most. (Wine reserves
         its address space at start and commits memory within it, so only the
@@ -44,7 +48,7 @@ class Desktop:
         def limit_memory():
             resource.setrlimit(resource.RLIMIT_DATA, (memory_limit, memory_limit))
 
-        return subprocess.Popen(["wine", *arguments], env=self.env, cwd=cwd,
+        return subprocess.Popen(["wine", *arguments], env=dict(self.env, **(env or {})), cwd=cwd,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL,
                                 preexec_fn=limit_memory if memory_limit else None)
@@ -75,12 +79,13 @@ class WineTestCase(unittest.TestCase):
         shutil.copy(os.environ["RECORDER_EXE"], self.recorder)
         self.install("asklet.exe")
 
-    def install(self, name, subfolder=""):
-        """Places the program as `name`; later runs start this copy."""
+    def install(self, name, subfolder="", built="ASKLET_EXE"):
+        """Places the program (by default the one users get) as `name`;
+        later runs start this copy."""
         folder = os.path.join(self.folder, subfolder)
         os.makedirs(folder, exist_ok=True)
         self.program = os.path.join(folder, name)
-        shutil.copy(os.environ["ASKLET_EXE"], self.program)
+        shutil.copy(os.environ[built], self.program)
 
     def write_parameters(self, *lines, encoding="utf-8", line_end="\n"):
         """The parameter file beside the program; a "-sig" or "utf-16"
@@ -89,12 +94,13 @@ class WineTestCase(unittest.TestCase):
         with open(stem + "Param.txt", "wb") as out:
             out.write("".join(line + line_end for line in lines).encode(encoding))
 
-    def start(self, options, memory_limit=None):
+    def start(self, options, memory_limit=None, env=None):
         """Starts the program with `options` as its command line after its
         quoted path, as a shortcut does; finish() waits for its end."""
         command_line = f'"{windows_path(self.program)}" {options}'
         self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
-                                      command_line, cwd=self.folder, memory_limit=memory_limit)
+                                        command_line, cwd=self.folder, memory_limit=memory_limit,
+                                        env=env)
 
     def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)
@@ -314,6 +320,48 @@ class Prompt(WineTestCase):
         self.addCleanup(write, font)
         write((-pixels).to_bytes(4, "little", signed=True) + font[4:])  # LOGFONTW's lfHeight
 
+    def assert_tab_texts_fit(self, texts, pixels=None):
+        """Each text with tabs is whole where its box fits on the work area;
+        one that is cut fills the work area."""
+        if pixels:
+            self.set_message_font_height(pixels)
+        for text, name in texts:
+            with self.subTest(font=pixels, text=name, length=len(text)):
+                self.write_parameters(f"-text={text}")
+                box = self.prompt("-timeout=-1", "OK")
+                cut = box["text"] != text
+                self.assert_fits(box, cut)
+                if cut:
+                    self.assertTrue(box["text"].endswith("…"))
+                    self.assertTrue(text.startswith(box["text"][:-1]))
+
+    def test_texts_with_tabs_are_whole_where_their_box_fits(self):
+        self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs"),
+                                   ("名前\t値\t" * 8, "Japanese and tabs")])
+
+    @(unittest.expectedFailure if FONT_LINKED else lambda test: test)
+    def test_texts_with_tabs_fill_the_screen_in_a_large_font_too(self):
+        """Not yet with the Japanese font linked to Tahoma: Wine's DrawTextW
+        then keeps a run of tab-separated words on one line in the measure
+        where the box wraps it, so that these are still cut with room to
+        spare. Without the link they pass."""
+        self.assert_tab_texts_fit([("\t".join(f"c{n}" for n in range(300)), "many tabs")])
+        self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs")],
+                                  pixels=28)
+
+    def test_cut_keeps_a_letter_with_its_marks(self):
+        # Four marks on each "e": wherever the cut falls, the box ends in a
+        # whole "e" with all four, then "…".
+        text = "e\u0301\u0302\u0303\u0304 " * 20000
+        self.write_parameters(f"-text={text}")
+        box = self.prompt("-timeout=-1", "OK")
+        self.assert_fits(box, cut=True)
+        shown = box["text"]
+        self.assertTrue(shown.endswith("…"))
+        self.assertTrue(text.startswith(shown[:-1]))
+        self.assertRegex(shown[:-1], "(e\u0301\u0302\u0303\u0304 ?)+$")
+        self.assertNotIn(shown[-2], "e\u0301\u0302\u0303", "a letter cut from its marks")
+
     def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
         # Twice the usual height. (Wine's text column grows with the font: at
         # 32 pixels its box is wider than an 800x600 screen, whatever it shows.)
@@ -376,6 +424,69 @@ class Timeout(WineTestCase):
         self.press("OK")
         self.finish(exit_code=1)
         self.assert_no_box()
+
+
+class DeadPrompt(WineTestCase):
+    """Once the run has decided, its prompt is on screen no more, at
+    whatever stage of its life the box was: the shell's message about a
+    command that cannot start never stands beside it."""
+
+    ROUNDS = 4  # runs of each timeout in the window where the box is created
+    BESIDE_WATCH_MS = 1000  # after the shell's message comes up
+
+    def assert_alone_after_the_timeout(self, options, env=None):
+        self.start(options, env=env)
+        try:
+            code, seen = self.desktop.robot("beside", "Asklet", str(self.BESIDE_WATCH_MS))
+        finally:
+            # The shell may tell of a link and of its target, one box each;
+            # a dead prompt that stayed is answered too, so that the run ends.
+            while self.asklet.poll() is None and self.desktop.robot("press", "OK", "1000")[0] == 0:
+                pass
+        self.assertEqual(0, code, "no message from the shell")
+        self.assertFalse(seen["beside"], f"the dead prompt stood beside {seen['other']!r}")
+        self.finish(exit_code=1)
+        self.assert_no_box()
+
+    def missing_program(self):
+        return windows_path(os.path.join(self.folder, "missing.exe"))
+
+    def test_timeout_while_the_box_is_being_created(self):
+        self.write_parameters(f"-command1={self.missing_program()}")
+        for _ in range(self.ROUNDS):
+            for timeout in (75, 80, 85, 90, 95):
+                with self.subTest(timeout=timeout):
+                    self.assert_alone_after_the_timeout(f"-timeout={timeout}")
+
+    def test_timeout_of_0_with_a_link_that_is_checked_first(self):
+        text_shortcut = os.path.join(self.folder, "text.lnk")
+        with open(text_shortcut, "w", encoding="utf-8") as out:
+            out.write(f"{len(self.missing_program())}#{self.missing_program()}\r\n")
+        code, _ = self.desktop.robot("link", windows_path(os.path.join(self.folder, "b.lnk")),
+                                     windows_path(text_shortcut), "")
+        self.assertEqual(0, code, "could not save the shell link")
+        self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'b.lnk'))}")
+        for run in range(3 * self.ROUNDS):
+            with self.subTest(run=run):
+                self.assert_alone_after_the_timeout("-timeout=0")
+
+    def test_timeout_in_each_stage_of_the_box(self):
+        # The test build holds the box in the stage for 400 ms; the timeout
+        # falls 100 ms into it. A long text is laid out twice: its first box
+        # is destroyed and shown anew with what fits. Without a hold, the
+        # timeout falls while the box is in its loop.
+        self.install("asklet.exe", built="HELD_ASKLET_EXE")
+        long_text = "word " * 20000
+        for stage, text in (("registered", "short"), ("initialising", "short"),
+                            ("initialised", "short"), ("recreated", long_text),
+                            ("initialising", long_text), ("in its loop", "short")):
+            with self.subTest(stage=stage, text=text[:5]):
+                self.write_parameters(f"-text={text}", f"-command1={self.missing_program()}")
+                if stage == "in its loop":
+                    self.assert_alone_after_the_timeout("-timeout=1500")
+                else:
+                    self.assert_alone_after_the_timeout(
+                        "-timeout=100", env={"ASKLET_HOLD_BOX": f"{stage}:400"})
 
 
 class Launch(WineTestCase):
@@ -551,6 +662,95 @@ class TextsInsteadOfARun(WineTestCase):
         self.assertIn('command line: "-butonType=YESNO" is no option and is ignored', report)
         self.assertIn(":3: -comand2=misspelt names no option and is ignored", report)
 
+
+class ReadsAndReports(WineTestCase):
+    """A file that fails part-way, and the texts that Asklet composes itself
+    when they hold hostile characters or the request is Windows' own."""
+
+    def assert_unreadable(self, options, parameter_file):
+        self.start(f"-timeout=0 -command1={windows_path(self.recorder)} {options}")
+        for message in (READ_FAILED, PARSE_FAILED):
+            self.assertEqual(message.format(parameter_file), self.box()["text"])
+            self.press("OK")
+        self.finish(exit_code=1)
+        self.assert_nothing_started()
+
+    def test_read_that_fails_part_way_is_an_unreadable_file(self):
+        with self.subTest(cause="device error"):
+            self.write_parameters()
+            self.assert_unreadable(r"-paramFile=Z:\proc\self\mem", r"Z:\proc\self\mem")
+        with self.subTest(cause="a range that another program has locked"):
+            # Options on both sides of the locked range: none may be used.
+            self.write_parameters("-caption=before", *(["-text=filler"] * 20000),
+                                  "-caption=after")
+            parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
+            locker = self.desktop.wine(os.environ["ROBOT_EXE"], "lock",
+                                       windows_path(parameter_file), "65536", "4096", "20000")
+            try:
+                self.assertEqual({"locked": True}, json.loads(locker.stdout.readline()))
+                self.assert_unreadable("", windows_path(parameter_file))
+            finally:
+                locker.kill()
+                locker.communicate()
+
+    def report(self, options, exit_code=1):
+        self.start(options)
+        box = self.box()
+        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box
+
+    def test_check_shows_bidirectional_and_format_controls_visibly(self):
+        self.write_parameters("-text=exe.\u202eFDP.txt",
+                              "-command2=cmd.exe|/c \u200fcat\u061c replace", "-comand2=misspelt",
+                              f"-command1={windows_path(self.recorder)}")
+        report = self.report("--check -timeout=0")["text"]
+        for control in ("\u202e", "\u200f", "\u061c"):
+            self.assertNotIn(control, report)
+        for shown in ("exe.<U+202E>FDP.txt", "<U+200F>cat<U+061C>", "-timeout=",
+                      ":3: -comand2=misspelt names no option"):
+            self.assertIn(shown, report)
+
+    @unittest.expectedFailure
+    def test_check_keeps_every_setting_in_the_box_beside_a_huge_value(self):
+        """Not yet on Windows: the report cuts a value at 200 characters, and
+        200 characters without a blank make a line wider than the screen in
+        Wine's box, whose fit then cuts the report at that line."""
+        self.write_parameters("-caption=" + "x" * 300000, "-comand2=misspelt")
+        box = self.report("--check -timeout=0")
+        self.assert_fits(box, cut=box["text"].endswith("…"))
+        self.assertIn(":2: -comand2=misspelt names no option", box["text"])
+
+    def test_folder_name_shown_visibly_in_the_usage_and_the_report(self):
+        # The usage names the parameter file near its end, which a box on a
+        # small desktop may cut; the report names it first.
+        self.install("asklet.exe", "a\u202etxt.exe")
+        self.write_parameters()
+        for request, exit_code in (("--help", 0), ("--check", 0)):
+            with self.subTest(request=request):
+                text = self.report(request, exit_code=exit_code)["text"]
+                self.assertNotIn("\u202e", text)
+                if request == "--check" or not text.endswith("…"):
+                    self.assertIn("a<U+202E>txt.exe", text)
+
+    def test_windows_help_switch_and_requests_in_any_case(self):
+        self.write_parameters(f"-command1={windows_path(self.recorder)}")
+        for request in ("/?", "--HELP", "--Version"):
+            with self.subTest(request=request):
+                text = self.report(f"{request} -timeout=0", exit_code=0)["text"]
+                self.assertTrue(text.startswith("Usage: asklet.exe" if "?" in request or "H" in request
+                                                else "asklet.exe (Asklet)"), text[:80])
+
+    def test_check_warns_of_a_carriage_return_and_quotes_a_token_once(self):
+        stem = os.path.splitext(self.program)[0]
+        with open(stem + "Param.txt", "wb") as out:
+            out.write(b"-text=a\r\r\n-timeout=0\r\n")
+        report = self.report('--check "-text=Back up now?"')["text"]
+        self.assertRegex(report.lower(), "carriage return")
+        self.assertIn('"-text=Back up now?"', report)
+        self.assertNotIn('""-text=Back up now?""', report)
 
 
 class RequestsAndSilentMistakes(WineTestCase):

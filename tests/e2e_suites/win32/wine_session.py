@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Starts and stops the Windows desktop that the Wine tests share: an Xvfb
 display of its own, a fresh Wine prefix in a temporary folder with a Japanese
-font linked into Wine's dialog font, and a wineserver that lives until stop.
+font linked into Wine's dialog font (Debian's fonts-noto-cjk, found through
+fontconfig) unless ASKLET_WINE_FONT_LINK is 0, and a wineserver that lives
+until stop.
 
     wine_session.py start STATE_FILE
     wine_session.py stop STATE_FILE
@@ -28,19 +30,21 @@ def multi_string(*strings):
     return "hex(7):" + ",".join(f"{byte:02x}" for byte in data)
 
 
-# Wine's dialog font falls back to a Japanese one, Debian's fonts-noto-cjk,
-# found through fontconfig. Windows run inside a desktop that Wine draws,
+# Windows run inside a desktop that Wine draws,
 # with their captions, as no window manager runs on the display.
-SETTINGS = f"""Windows Registry Editor Version 5.00
+SETTINGS = """Windows Registry Editor Version 5.00
 
-[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
-"Tahoma"={multi_string("NotoSansCJK-Regular.ttc,Noto Sans CJK JP")}
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+{font_link}[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
 "Desktop"="Default"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
-"Default"="{{screen}}"
+"Default"="{screen}"
+"""
+# The README's font link, as a user's prefix has it; ASKLET_WINE_FONT_LINK=0
+# leaves it out, as in a prefix without it.
+FONT_LINK = f"""[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
+"Tahoma"={multi_string("NotoSansCJK-Regular.ttc,Noto Sans CJK JP")}
+
 """
 DEFAULT_SCREEN = "1024x768"
 WINE_SYMBOL_FONT = "/usr/share/wine/fonts/marlett.ttf"  # from fonts-wine
@@ -104,7 +108,8 @@ def start(state_file):
                                               os.path.basename(WINE_SYMBOL_FONT)))
     settings = os.path.join(folder, "settings.reg")
     with open(settings, "w", encoding="utf-16") as out:
-        out.write(SETTINGS.format(screen=screen))
+        font_link = "" if os.environ.get("ASKLET_WINE_FONT_LINK") == "0" else FONT_LINK
+        out.write(SETTINGS.format(screen=screen, font_link=font_link))
     subprocess.run(["wine", "regedit", "/S", settings], env=env, stdin=subprocess.DEVNULL,
                    stdout=log, stderr=log, timeout=COMMAND_WAIT, check=True)
     # The desktop reads its settings when it starts: start it anew.

@@ -1,0 +1,7 @@
+#include "platform/win32/box_stages.h"
+
+namespace platform {
+
+void reachedBoxStage(BoxStage) {}
+
+}  // namespace platform
