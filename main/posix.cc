@@ -9,7 +9,7 @@
 #include "app/app_main.h"
 #include "platform/posix/dialog_environment.h"
 #include "platform/posix/diagnostics.h"
-#include "platform/posix/module.h"
+#include "platform/posix/program_path.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
 #include "platform/posix/terminal_mode.h"

@@ -9,8 +9,8 @@ namespace platform {
 // Opens the file or folder in the default application for it, detached as
 // every started program is, without the variables `unset`. False with the
 // reason in `failure`.
-bool launchDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
-                              std::string& failure);
+bool openWithDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
+                                std::string& failure);
 
 // The file's or folder's content type, whether that is a type of programs,
 // and the name of its default application, empty when it has none. False
