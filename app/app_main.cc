@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/check_report.h"
+#include "app/command_warnings.h"
 #include "app/option_warnings.h"
+#include "app/parameter_file_failure.h"
 #include "app/program_output.h"
 #include "app/prompt_threads.h"
 #include "app/requested_action.h"
@@ -73,7 +75,9 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
     state.parser.reportsErrors = false;
     const bool fileRead =
         state.parser.parseParameters(state.modulePath, optionsAfterRequest(tokens));
-    const std::vector<std::u16string> warnings = optionWarnings(state.parser, splitLine);
+    const std::vector<std::u16string> warnings = optionWarnings(
+        state.parser, splitLine,
+        fileRead ? commandWarnings(state.parser) : std::vector<PlacedWarning>());
     const bool clean = fileRead && warnings.empty();
     const bool shown = showReport(checkReport(state.parser, fileRead, warnings), programName(),
                                   clean ? platform::MB_ICONINFORMATION : platform::MB_ICONWARNING);
@@ -94,6 +98,7 @@ int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
     }
     AppState& state = appState();
     const bool prepared = state.parser.parseParameters(state.modulePath, tokens);
+    if (!prepared) writeWarnings(programName(), {parameterFileFailure(state.parser)});
     writeWarnings(programName(), optionWarnings(state.parser, splitLine));
     if (!prepared) return exitFailure;
     return runPrepared();

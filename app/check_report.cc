@@ -4,6 +4,7 @@
 
 #include "app/app_main.h"
 #include "app/message_text.h"
+#include "app/parameter_file_failure.h"
 #include "app/prompt_buttons.h"
 #include "params/option_grammar.h"
 #include "params/option_table.h"
@@ -110,6 +111,7 @@ std::u16string checkReport(const ParameterParser& parser, bool fileRead,
         for (const std::u16string& message : parser.record.errorMessages) {
             report += u"  " + platform::visibleText(message, false) + u'\n';
         }
+        report += parameterFileFailure(parser) + u'\n';
     }
     if (warnings.empty()) {
         report += messageText("No warnings.") + u'\n';

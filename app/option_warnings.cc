@@ -350,7 +350,8 @@ void warnLineEnds(Warnings& warnings, const ParseRecord& record, const Parameter
 }  // namespace
 
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
-                                           const TokenList* splitCommandLine) {
+                                           const TokenList* splitCommandLine,
+                                           const std::vector<PlacedWarning>& more) {
     Warnings warnings(parser);
     const ParseRecord& record = parser.record;
     warnIgnoredTokens(warnings, record, splitCommandLine != nullptr);
@@ -360,5 +361,6 @@ std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
     warnMissingPreselectedButton(warnings, record, parser.parameters);
     warnCommands(warnings, record, parser.parameters);
     warnLineEnds(warnings, record, parser.parameters);
+    for (const PlacedWarning& warning : more) warnings.add(warning.origin, warning.message);
     return warnings.inOrder();
 }

@@ -13,5 +13,12 @@
 // that the box does not have; a command's file that ends in a quote; and a
 // quote left open in `splitCommandLine`, the command line's tokens when the
 // run split it itself (null when the system handed the arguments over).
+// `more`: warnings of the caller's own (--check's of the commands), placed
+// among them by where each was read.
+struct PlacedWarning {
+    OptionOrigin origin;
+    std::u16string message;
+};
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
-                                           const TokenList* splitCommandLine);
+                                           const TokenList* splitCommandLine,
+                                           const std::vector<PlacedWarning>& more = {});

@@ -24,13 +24,12 @@ std::u16string shortcutTarget(const std::u16string& shortcut) {
     });
 }
 
-// The shell reads the file up to its first NUL: a file that begins with one
-// would reach it as an empty name.
+}  // namespace
+
+// A file that begins with a NUL would reach the shell as an empty name.
 std::u16string_view fileAsTheShellReadsIt(const std::u16string& file) {
     return file.c_str();
 }
-
-}  // namespace
 
 std::u16string trimLineEnds(std::u16string_view text, std::u16string_view set) {
     const size_t last = text.find_last_not_of(set);
@@ -52,34 +51,42 @@ int runCommand(const std::u16string& command) {
     return launchCommand(command).result;
 }
 
+FileAndParameters commandFileAndParameters(const std::u16string& command, bool* fromShortcut) {
+    if (fromShortcut) *fromShortcut = false;
+    if (const size_t bar = command.find(u'|'); bar != std::u16string::npos) {
+        return {command.substr(0, bar), command.substr(bar + 1)};
+    }
+    if (isShortcutPath(command)) {
+        if (fromShortcut) *fromShortcut = true;
+        return splitShortcutTarget(shortcutTarget(command));
+    }
+    return {command, {}};
+}
+
 CommandLaunch launchCommand(const std::u16string& command) {
     if (command.empty()) return {1, false};
-    FileAndParameters launch;
-    if (const size_t bar = command.find(u'|'); bar != std::u16string::npos) {
-        launch = {command.substr(0, bar), command.substr(bar + 1)};
-    } else if (isShortcutPath(command)) {
-        launch = splitShortcutTarget(shortcutTarget(command));
-    } else {
-        launch = {command, {}};
-    }
+    const FileAndParameters launch = commandFileAndParameters(command, nullptr);
     if (fileAsTheShellReadsIt(launch.file).empty()) return {1, false};
     return {launchFile(launch.file, launch.parameters), true};
+}
+
+ShellRequest::ShellRequest(std::u16string_view file, const std::u16string& parameters)
+    : file_(trimLineEnds(file, lineEnds)) {
+    info.cbSize = sizeof(info);
+    info.lpFile = file_.c_str();
+    info.lpParameters = parameters.c_str();
+    const platform::DWORD attributes = platform::GetFileAttributesW(file_.c_str());
+    if (attributes != platform::INVALID_FILE_ATTRIBUTES &&
+        (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // The literal's view ends in its terminator.
+        info.lpFile = platform::fileBrowserName.data();
+        info.lpParameters = file_.c_str();
+    }
 }
 
 int launchFile(const std::u16string& file, const std::u16string& parameters) {
     const std::u16string_view shown = fileAsTheShellReadsIt(file);
     if (shown.empty()) return 1;
-    const std::u16string trimmed = trimLineEnds(shown, lineEnds);
-    platform::SHELLEXECUTEINFO request{};
-    request.cbSize = sizeof(request);
-    request.lpFile = trimmed.c_str();
-    request.lpParameters = parameters.c_str();
-    const std::u16string browser(platform::fileBrowserName);
-    const platform::DWORD attributes = platform::GetFileAttributesW(trimmed.c_str());
-    if (attributes != platform::INVALID_FILE_ATTRIBUTES &&
-        (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        request.lpFile = browser.c_str();
-        request.lpParameters = trimmed.c_str();
-    }
-    return platform::ShellExecuteEx(&request);
+    ShellRequest request(shown, parameters);
+    return platform::ShellExecuteEx(&request.info);
 }

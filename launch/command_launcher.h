@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/types.h"
+
 struct FileAndParameters {
     std::u16string file;
     std::u16string parameters;
@@ -33,3 +35,26 @@ CommandLaunch launchCommand(const std::u16string& command);
 // 1 for an empty file; otherwise the shell's result for the file, or for the
 // file browser when the file is a folder.
 int launchFile(const std::u16string& file, const std::u16string& parameters);
+
+// The file and parameters that a command names: split at its first bar,
+// read from the shortcut it names (then `fromShortcut` is set), or the whole
+// command as the file.
+FileAndParameters commandFileAndParameters(const std::u16string& command, bool* fromShortcut);
+
+// The file up to its first NUL, as the shell reads it.
+std::u16string_view fileAsTheShellReadsIt(const std::u16string& file);
+
+// The request that launchFile() hands to the shell, with the texts it points
+// to: the file without its line ends, or the file browser with the folder.
+// `parameters` must outlive it.
+class ShellRequest {
+public:
+    ShellRequest(std::u16string_view file, const std::u16string& parameters);
+    ShellRequest(const ShellRequest&) = delete;
+    ShellRequest& operator=(const ShellRequest&) = delete;
+
+    platform::SHELLEXECUTEINFO info{};
+
+private:
+    std::u16string file_;
+};

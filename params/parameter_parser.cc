@@ -166,12 +166,12 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    bool read = false;
+    platform::FileRead read;
     try {
         std::u16string fileText;
         ParameterFileFacts& facts = record.file;
-        read = platform::mayReadParameterFile(parameters.paramFile) &&
-               platform::readTextFile(parameters.paramFile, 1, 0, fileText, &facts.readAs);
+        read = platform::mayReadParameterFile(parameters.paramFile);
+        if (read) read = platform::readTextFile(parameters.paramFile, 1, 0, fileText, &facts.readAs);
         if (read) {
             facts.shape = fileShape(fileText, facts.readAs);
             // Each token is a view into the text: its line is one more than
@@ -192,10 +192,12 @@ bool ParameterParser::loadParameterFile() {
             facts.openQuote = openQuote(last, line);
         }
     } catch (const std::bad_alloc&) {
-        read = false;  // a value larger than the memory that is left
+        read = platform::readOutOfMemory();  // a value larger than the memory that is left
     }
-    if (!read) reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
-    return read;
+    if (read) return true;
+    record.fileFailure = std::move(read.failure);
+    reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
+    return false;
 }
 
 void ParameterParser::reportParameterError(const std::u16string& message) {

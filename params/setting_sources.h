@@ -80,6 +80,8 @@ struct ParseRecord {
     // The texts of the parameter-file messages, in the order they were shown.
     std::vector<std::u16string> errorMessages;
     ParameterFileFacts file;  // when it was read
+    // Why the parameter file could not be read, in the user's language.
+    std::u16string fileFailure;
 
     const SettingSource& of(Setting setting) const {
         return sources[static_cast<size_t>(setting)];

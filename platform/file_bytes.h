@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_read.h"
+
 namespace platform {
 
 // Where a file's bytes go, piece by piece as they are read, so that the
@@ -21,12 +23,12 @@ protected:
 };
 
 // Hands the bytes of the regular file at `path` to `sink`, in order, at most
-// `limit` of them, until the sink wants no more; false when the path names no
-// regular file that can be opened and read. Folders, FIFOs and devices are
-// refused, so none can block or feed the reader without end. A read error,
-// at the start or part-way, is a file that cannot be read: false, and what
-// the sink was given is no file's text. What the sink throws (std::bad_alloc)
-// passes through, the file closed.
-bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit = UINT64_MAX);
+// `limit` of them, until the sink wants no more; a failure, with its reason,
+// when the path names no regular file that can be opened and read. Folders,
+// FIFOs and devices are refused, so none can block or feed the reader without
+// end. A read error, at the start or part-way, is a file that cannot be read:
+// a failure, and what the sink was given is no file's text. What the sink
+// throws (std::bad_alloc) passes through, the file closed.
+FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit = UINT64_MAX);
 
 }  // namespace platform

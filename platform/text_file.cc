@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "platform/file_bytes.h"
+#include "platform/localized.h"
 #include "platform/text_decoding.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -49,19 +51,26 @@ private:
 
 }  // namespace
 
-bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
-                  std::u16string& fileText, TextEncoding* readAs) {
-    if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) return false;
+FileRead readOutOfMemory() {
+    return readFailed(decodeUtf8(localized("the file is larger than the memory that is left")));
+}
+
+FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
+                      std::u16string& fileText, TextEncoding* readAs) {
+    if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) {
+        return readFailed(decodeUtf8(localized("no such range of lines")));
+    }
     std::u16string text;
     try {
         DecodingSink sink(text, lastLine);
-        if (!readRegularFile(path, sink)) return false;
+        FileRead read = readRegularFile(path, sink);
+        if (!read) return read;
         sink.finish();
         if (readAs) *readAs = sink.encoding();
     } catch (const std::bad_alloc&) {
-        return false;  // a file larger than the memory that is left
+        return readOutOfMemory();
     } catch (const std::length_error&) {
-        return false;
+        return readOutOfMemory();
     }
 
     // Line n starts after the (n-1)th line feed; the selection ends before
@@ -71,7 +80,7 @@ bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLin
         begin = text.find(u'\n', begin);
         if (begin == std::u16string::npos) {
             fileText.clear();
-            return true;
+            return {};
         }
         ++begin;
     }
@@ -90,7 +99,7 @@ bool readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLin
         text.erase(0, begin);
         fileText = std::move(text);
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

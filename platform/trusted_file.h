@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "platform/file_read.h"
+
 namespace platform {
 
-// False, with one line on standard error saying why, when the file may not
-// be read.
-bool mayReadParameterFile(const std::u16string& path);
+// A failure, with one line on standard error and the reason in it, when the
+// file may not be read.
+FileRead mayReadParameterFile(const std::u16string& path);
 
 }  // namespace platform

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-bool mayReadParameterFile(const std::u16string&) {
-    return true;
+FileRead mayReadParameterFile(const std::u16string&) {
+    return {};
 }
 
 }  // namespace platform

@@ -22,6 +22,13 @@ struct DesktopModule {
     // Given, once loaded, the program's own way to write a line on standard
     // error (platform/posix/diagnostics.h).
     void (*useDiagnostics)(void (*writeDiagnostic)(std::string_view text));
+    // The content type of the file or folder, whether it is a type of
+    // programs (a script, an executable), and the name of the application
+    // that would open it, empty when none would; false, with the reason in
+    // `failure`, when the type cannot be told.
+    bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
+                                 bool& programType, std::string& application,
+                                 std::string& failure);
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with

@@ -5,11 +5,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "platform/localized.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -31,29 +33,51 @@ private:
     int descriptor_;
 };
 
+FileRead failed(const char* reason) {
+    return readFailed(decodeUtf8(reason));
+}
+
+// The system's reason for the error that the last call left in errno.
+FileRead systemFailure() {
+    return failed(strerror(errno));
+}
+
+FileRead notRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return failed(strerror(EISDIR));
+    if (S_ISFIFO(mode)) return failed(localized("a FIFO, not a regular file"));
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return failed(localized("a device, not a regular file"));
+    return failed(localized("not a regular file"));
+}
+
 }  // namespace
 
-bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+    if (path.empty()) return failed(localized("the path is empty"));
     const std::string nativePath = encodeUtf8Escaped(path);
-    if (nativePath.empty() || nativePath.find('\0') != std::string::npos) return false;
+    if (nativePath.find('\0') != std::string::npos) {
+        return failed(localized("the path holds a NUL character"));
+    }
+    // A lone surrogate has no bytes of its own: it would name another file.
+    if (decodeUtf8Escaped(nativePath) != path) return failed(localized("the path is not valid UTF-8"));
     const OpenFile file(nativePath);
     const int descriptor = file.descriptor();
     struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) return systemFailure();
+    if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
     const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return systemFailure();
     sink.sizeKnown(static_cast<uint64_t>(status.st_size));
     char chunk[1 << 16];
     while (limit > 0) {
         const ssize_t count =
             read(descriptor, chunk, static_cast<size_t>(std::min<uint64_t>(limit, sizeof chunk)));
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return false;
+        if (count < 0) return systemFailure();
         if (count == 0) break;
         if (!sink.append({chunk, static_cast<size_t>(count)})) break;
         limit -= static_cast<uint64_t>(count);
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

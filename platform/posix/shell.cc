@@ -13,14 +13,17 @@
 #include "platform/filled_in.h"
 #include "platform/localized.h"
 #include "platform/message_box.h"
+#include "platform/posix/descriptor_write.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/dialog_environment.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/program_start.h"
+#include "platform/posix/start_failure.h"
 #include "platform/posix/terminal_box.h"
 #include "platform/withdraw_boxes.h"
 #include "platform/shortcut_text.h"
 #include "platform/utf8.h"
+#include "platform/visible_text.h"
 
 namespace platform {
 
@@ -33,10 +36,13 @@ std::string nativeText(const WCHAR* text) {
 }
 
 // Opens the file or folder in the desktop's default application for it;
-// loads the desktop module.
-bool openWithDefaultApplication(const std::string& path, std::string& failure) {
+// loads the desktop module. A failure says why in the user's words.
+bool openWithDefaultApplication(const std::string& path, bool folder, std::string& failure) {
     const DesktopModule* desktop = desktopModule(failure);
-    return desktop && desktop->openWithDefaultApplication(path, dialogOnlyVariables(), failure);
+    if (!desktop) return false;
+    if (desktop->openWithDefaultApplication(path, dialogOnlyVariables(), failure)) return true;
+    failure = documentFailure(path, folder, failure);
+    return false;
 }
 
 // A name without a slash is a program on PATH, as in the shell; any other
@@ -50,8 +56,9 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
     }
     struct stat status;
     if (stat(file.c_str(), &status) != 0) {
-        failure = bareName ? localized("There is no program of this name on PATH, nor such a file.")
-                           : strerror(errno);
+        failure = withExpansionHint(
+            file, bareName ? localized("There is no program of this name on PATH, nor such a file.")
+                           : strerror(errno));
         return false;
     }
     if (isExecutableFile(file)) {
@@ -63,7 +70,7 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
         }
         return startProgram(file, file, parameters, failure);
     }
-    return openWithDefaultApplication(file, failure);
+    return openWithDefaultApplication(file, S_ISDIR(status.st_mode), failure);
 }
 
 // Tells the user which file could not be started and why, as the shell does
@@ -75,9 +82,16 @@ void reportFailure(const std::string& file, const std::string& failure) {
     const size_t slash = file.rfind('/');
     const bool named = slash != std::string::npos && slash + 1 < file.size();
     const std::u16string caption = decodeUtf8(named ? file.substr(slash + 1) : file);
-    const std::u16string text =
-        decodeUtf8(filledIn(localized("“%s” could not be started."), {file}) + "\n" + failure);
+    const std::string notStarted = filledIn(localized("“%s” could not be started."), {file});
+    const std::u16string text = decodeUtf8(notStarted + "\n" + failure);
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    // The same on standard error once the box is closed, where a log or the
+    // terminal keeps it.
+    writeBytes(STDERR_FILENO,
+               encodeUtf8(visibleText(decodeUtf8(std::string(program_invocation_short_name) + ": " +
+                                                 notStarted + " " + failure),
+                                      false)) +
+                   "\n");
 }
 
 }  // namespace
@@ -102,7 +116,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     const std::string parameters = nativeText(request->lpParameters);
     std::string failure;
     const bool browse = request->lpFile && request->lpFile == fileBrowserName;
-    const bool started = browse ? openWithDefaultApplication(parameters, failure)
+    const bool started = browse ? openWithDefaultApplication(parameters, true, failure)
                                 : startFile(file, parameters, failure);
     if (!started) reportFailure(browse ? parameters : file, failure);
     return started;

@@ -8,12 +8,12 @@
 
 namespace platform {
 
-bool mayReadParameterFile(const std::u16string& path) {
+FileRead mayReadParameterFile(const std::u16string& path) {
     const std::string file = encodeUtf8Escaped(path);
     const TrustCheck check = checkTrust(file);
-    if (check.reason.empty()) return true;
+    if (check.reason.empty()) return {};
     writeDiagnostic(filledIn(localized("%s not read: %s"), {file, check.reason}));
-    return false;
+    return readFailed(decodeUtf8Escaped(check.reason));
 }
 
 }  // namespace platform

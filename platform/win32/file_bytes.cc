@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/localized.h"
+#include "platform/utf8.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -30,29 +33,64 @@ private:
     HANDLE handle_;
 };
 
+FileRead failed(const char* reason) {
+    return readFailed(decodeUtf8(reason));
+}
+
+// The system's text for `error`, in the user's language, without its line end.
+FileRead systemFailure(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string reason(reinterpret_cast<const char16_t*>(text), length);
+    ::LocalFree(text);
+    while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u'\r' ||
+                               reason.back() == u' ')) {
+        reason.pop_back();
+    }
+    if (reason.empty()) reason = decodeUtf8(localized("system error ")) + decodeUtf8(std::to_string(error));
+    return readFailed(std::move(reason));
+}
+
+bool isFolder(const std::u16string& path) {
+    const DWORD attributes = ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace
 
-bool readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
-    if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+    if (path.empty()) return failed(localized("the path is empty"));
+    if (path.find(u'\0') != std::u16string::npos) {
+        return failed(localized("the path holds a NUL character"));
+    }
     const OpenFile file(path);
     const HANDLE handle = file.handle();
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // A folder cannot be opened here, and says only "Access is denied".
+        if (error == ERROR_ACCESS_DENIED && isFolder(path)) return failed(localized("Is a directory"));
+        return systemFailure(error);
+    }
+    if (::GetFileType(handle) != FILE_TYPE_DISK) return failed(localized("not a regular file"));
     BY_HANDLE_FILE_INFORMATION information;
-    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK ||
-        !::GetFileInformationByHandle(handle, &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return false;
+    if (!::GetFileInformationByHandle(handle, &information)) return systemFailure(::GetLastError());
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return failed(localized("Is a directory"));
+    }
     sink.sizeKnown((static_cast<uint64_t>(information.nFileSizeHigh) << 32) |
                    information.nFileSizeLow);
     char chunk[1 << 16];
     while (limit > 0) {
         DWORD count = 0;
         const DWORD wanted = static_cast<DWORD>(std::min<uint64_t>(limit, sizeof chunk));
-        if (!::ReadFile(handle, chunk, wanted, &count, nullptr)) return false;
+        if (!::ReadFile(handle, chunk, wanted, &count, nullptr)) return systemFailure(::GetLastError());
         if (count == 0) break;
         if (!sink.append({chunk, count})) break;
         limit -= count;
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

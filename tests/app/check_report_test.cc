@@ -103,6 +103,7 @@ TEST_F(CheckTest, UnreadableFileGivesTheTwoMessagesWithoutBoxes) {
                   u"nothing:\n"
                   u"  パラメータファイル(" + path + u")からのデータ読み込みに失敗しました\n"
                   u"  パラメータファイル(" + path + u")の解析に失敗しました\n"
+                  u"the parameter file " + path + u" cannot be read: No such file or directory\n"
                   u"Warnings:\n"
                   u"  command line: \"-bogus\" is no option and is ignored; an option is written "
                   u"-name=value\n");

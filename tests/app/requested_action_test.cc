@@ -41,8 +41,13 @@ class TextInsteadOfRunTest : public FakeRun, public ::testing::WithParamInterfac
 TEST_P(TextInsteadOfRunTest, ShowsItsTextAndStartsNothing) {
     writeParameterFile("-timeout=0\n-command1=\\Windows\\one.exe\n");
     EXPECT_EQ(runToEnd(GetParam() + std::u16string(u" -timeout=0"), {}), exitSuccess);
+    // --check looks at the command it would start, and starts nothing.
+    std::vector<CallKind> kinds = callKinds();
+    std::erase_if(kinds, [](CallKind kind) {
+        return kind == CallKind::fileAttributes || kind == CallKind::startCheck;
+    });
     const std::vector<CallKind> onlyThePath{CallKind::moduleFileName};
-    EXPECT_EQ(callKinds(), onlyThePath) << "no thread, no box, no shell request";
+    EXPECT_EQ(kinds, onlyThePath) << "no thread, no box, no shell request";
     EXPECT_FALSE(platform::fake::standardOutput().empty());
     EXPECT_EQ(platform::fake::standardError(), u"");
 }

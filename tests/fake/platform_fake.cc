@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/module.h"
 #include "platform/shell.h"
+#include "platform/start_check.h"
 #include "platform/threads.h"
 
 namespace platform {
@@ -52,6 +53,7 @@ struct State {
     std::map<std::u16string, DWORD> attributes;
     std::map<std::u16string, std::u16string> shortcutTargets;
     BOOL shellResult = 1;
+    std::map<std::u16string, std::u16string> startProblems;
     HWND foregroundWindow = nullptr;
     bool hasStandardStreams = true;
     std::u16string standardOutput;
@@ -112,6 +114,7 @@ void reset() {
     s.attributes.clear();
     s.shortcutTargets.clear();
     s.shellResult = 1;
+    s.startProblems.clear();
     s.foregroundWindow = nullptr;
     s.hasStandardStreams = true;
     s.standardOutput.clear();
@@ -206,6 +209,11 @@ void setShortcutTarget(const std::u16string& shortcut, const std::u16string& tar
 void setShellResult(BOOL result) {
     std::lock_guard lock(state().mutex);
     state().shellResult = result;
+}
+
+void setStartProblem(const std::u16string& file, const std::u16string& problem) {
+    std::lock_guard lock(state().mutex);
+    state().startProblems[file] = problem;
 }
 
 void setForegroundWindow(HWND window) {
@@ -378,6 +386,16 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
             .parametersNull = request->lpParameters == nullptr,
             .otherFieldsZero = otherFieldsZero});
     return state().shellResult;
+}
+
+std::u16string startProblem(const SHELLEXECUTEINFO& request) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::startCheck,
+            .cbSize = request.cbSize,
+            .file = textOf(request.lpFile),
+            .parameters = textOf(request.lpParameters)});
+    const auto found = state().startProblems.find(textOf(request.lpFile));
+    return found == state().startProblems.end() ? std::u16string() : found->second;
 }
 
 }  // namespace platform

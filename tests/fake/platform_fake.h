@@ -21,6 +21,7 @@ enum class CallKind {
     fileAttributes,
     shortcutTarget,
     shellExecute,
+    startCheck,
 };
 
 struct Call {
@@ -30,7 +31,7 @@ struct Call {
     std::u16string text{};  // also the path of fileAttributes and shortcutTarget
     std::u16string caption{};
     UINT style = 0;
-    // shellExecute
+    // shellExecute and startCheck
     DWORD cbSize = 0;
     std::u16string file{};
     std::u16string parameters{};
@@ -80,6 +81,9 @@ bool waitForSleeps(size_t count);
 void setFileAttributes(const std::u16string& path, DWORD attributes);
 void setShortcutTarget(const std::u16string& shortcut, const std::u16string& target);
 void setShellResult(BOOL result);
+// What startProblem() says of a request for this file (the file browser's
+// name for a folder); nothing for any other.
+void setStartProblem(const std::u16string& file, const std::u16string& problem);
 void setForegroundWindow(HWND window);
 
 // Standard streams: true by default, as a console program has them.

@@ -40,26 +40,37 @@ TEST_F(TextFileTest, SelectsTheLinesOfTheRange) {
     };
     for (const auto& c : cases) {
         std::u16string text = u"untouched";
-        ASSERT_TRUE(platform::readTextFile(path, c.first, c.last, text));
+        ASSERT_TRUE(platform::readTextFile(path, c.first, c.last, text).read);
         EXPECT_EQ(text, c.expected) << c.first << ".." << c.last;
     }
 }
 
-TEST_F(TextFileTest, BadRangeOrUnreadablePathLeavesTheTextUntouched) {
+TEST_F(TextFileTest, BadRangeOrUnreadablePathLeavesTheTextUntouchedAndSaysWhy) {
     const std::u16string path = write("x");
     mkfifo((folder / "fifo").c_str(), 0600);
-    const std::pair<std::u16string, std::pair<int32_t, int32_t>> cases[] = {
-        {path, {0, 0}},
-        {path, {3, 2}},
-        {(folder / "missing.txt").u16string(), {1, 0}},
-        {folder.u16string(), {1, 0}},
-        {(folder / "fifo").u16string(), {1, 0}},
-        {u"/dev/zero", {1, 0}},
-        {u"\xD800", {1, 0}},
+    struct Case {
+        std::u16string file;
+        int32_t first, last;
+        std::u16string reason;
     };
-    for (const auto& [file, range] : cases) {
+    const Case cases[] = {
+        {path, 0, 0, u"no such range of lines"},
+        {path, 3, 2, u"no such range of lines"},
+        {(folder / "missing.txt").u16string(), 1, 0, u"No such file or directory"},
+        {(folder / "file.txt" / "x").u16string(), 1, 0, u"Not a directory"},
+        {folder.u16string(), 1, 0, u"Is a directory"},
+        {(folder / "fifo").u16string(), 1, 0, u"a FIFO, not a regular file"},
+        {u"/dev/zero", 1, 0, u"a device, not a regular file"},
+        {u"", 1, 0, u"the path is empty"},
+        {std::u16string(u"/tmp/a\0b", 8), 1, 0, u"the path holds a NUL character"},
+        // A lone surrogate would reach the system as U+FFFD, another file's name.
+        {u"\xD800", 1, 0, u"the path is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
         std::u16string text = u"untouched";
-        EXPECT_FALSE(platform::readTextFile(file, range.first, range.second, text));
+        const platform::FileRead read = platform::readTextFile(c.file, c.first, c.last, text);
+        EXPECT_FALSE(read.read);
+        EXPECT_EQ(read.failure, c.reason) << (&c - cases);
         EXPECT_EQ(text, u"untouched");
     }
 }

@@ -48,4 +48,33 @@ bool openWithDefaultApplication(const std::string& path, const std::vector<std::
     return opened;
 }
 
+bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
+                            std::string& application, std::string& failure) {
+    GError* error = nullptr;
+    GFile* file = g_file_new_for_path(path.c_str());
+    GFileInfo* information = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                               G_FILE_QUERY_INFO_NONE, nullptr, &error);
+    if (!information) {
+        g_object_unref(file);
+        failure = error->message;
+        g_error_free(error);
+        return false;
+    }
+    const char* type = g_file_info_get_content_type(information);
+    contentType = type ? type : "";
+    // Scripts of every language and executables are kinds of this type.
+    programType = type && g_content_type_is_a(type, "application/x-executable");
+    g_object_unref(information);
+    // The same question as the opening asks, so that the answer is the one it gets.
+    GAppInfo* handler = g_file_query_default_handler(file, nullptr, nullptr);
+    g_object_unref(file);
+    application.clear();
+    if (handler) {
+        const char* name = g_app_info_get_display_name(handler);
+        application = name && *name ? name : g_app_info_get_name(handler);
+        g_object_unref(handler);
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -12,4 +12,10 @@ namespace platform {
 bool openWithDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
                                 std::string& failure);
 
+// The file's or folder's content type, whether that is a type of programs,
+// and the name of its default application, empty when it has none. False
+// with the reason in `failure`.
+bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
+                            std::string& application, std::string& failure);
+
 }  // namespace platform

@@ -6,4 +6,4 @@
 extern "C" __attribute__((visibility("default"))) const platform::DesktopModule askletDesktopModule{
     platform::gtkDisplayAvailable, platform::showGtkMessageBox,
     platform::withdrawOtherThreadsGtkBoxes, platform::openWithDefaultApplication,
-    platform::useDiagnostics};
+    platform::useDiagnostics, platform::findDefaultApplication};

@@ -387,6 +387,39 @@ class TerminalLaunchTest(e2e.Case):
         terminal.press("Enter")
         terminal.assert_ended_cleanly(expected_exit_code=1)
 
+    def test_a_script_that_is_not_executable_is_told_so(self):
+        # Its type's default application needs a terminal emulator, which
+        # GLib does not find: its own reason says nothing of the script.
+        applications = self.dir / "xdg-data" / "applications"
+        (applications / "asklet-test-terminal.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Terminal editor\n"
+            "Exec=vi %f\nTerminal=true\nMimeType=application/x-shellscript;\n")
+        with open(self.dir / "xdg-config" / "mimeapps.list", "a") as defaults:
+            defaults.write("application/x-shellscript=asklet-test-terminal.desktop\n")
+        script = self.dir / "backup.sh"
+        script.write_text("#!/bin/sh\necho backup\n")
+        self.write_parameters(f"-command1={script}", "-timeout=0")
+        terminal = e2e.Terminal(self)
+        reason = ("It is not executable (chmod +x makes it a program); opened as a document, "
+                  "it failed: ")
+        terminal.wait_for_text(f"“{script}” could not be started.", reason, "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assertIn(f"ask: “{script}” could not be started. {reason}",
+                      (self.dir / "stderr").read_text())
+
+    def test_a_document_that_no_application_opens_is_told_so(self):
+        document = self.dir / "data.bin"
+        document.write_bytes(bytes(range(256)))
+        self.write_parameters(f"-command1={document}", "-timeout=0")
+        terminal = e2e.Terminal(self)
+        reason = "It is a document, and no application opens files of type application/octet-stream."
+        terminal.wait_for_text(f"“{document}” could not be started.", reason, "[ OK ]")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assertIn(f"ask: “{document}” could not be started. {reason}\n",
+                      (self.dir / "stderr").read_text())
+
     def test_a_prompt_that_timed_out_is_withdrawn_before_the_failure_shows(self):
         missing = f"{self.dir}/no-such-program"
         self.write_parameters(f"-command1={missing}", "-timeout=500", "-text=Pick one",

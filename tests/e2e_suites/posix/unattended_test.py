@@ -50,7 +50,9 @@ class CronLikeRunTest(Unattended):
         lines = stderr.splitlines()
         self.assertEqual(1, status)
         self.assertTrue(lines[0].startswith(NO_BOX), stderr)
-        self.assertEqual(["ask", read_failed(path), "ask", parse_failed(path)], lines[1:])
+        self.assertEqual(["ask", read_failed(path), "ask", parse_failed(path),
+                          f"ask: the parameter file {path} cannot be read: "
+                          "No such file or directory"], lines[1:])
         self.assert_nothing_started()
 
     def test_a_display_that_cannot_be_opened_is_named(self):
@@ -119,6 +121,115 @@ class TextInsteadOfRunTest(Unattended):
         status, report, _ = self.run_detached("--check")
         self.assertEqual(1, status)
         self.assertIn(f"  {read_failed(path)}\n  {parse_failed(path)}\n", report)
+        self.assert_nothing_started()
+
+
+class ParameterFileReasonTest(Unattended):
+    """Beside the two messages, which never change, one line in the user's
+    language says which file and the system's reason; --check says the same."""
+
+    def cases(self):
+        folder = self.dir / "folder"
+        folder.mkdir()
+        fifo = self.dir / "fifo"
+        os.mkfifo(fifo)
+        yield self.dir / "missing.txt", "No such file or directory", "そのようなファイルやディレクトリはありません"
+        # The trust rule refuses them before the reader: its reason, through the same line.
+        yield folder, f"{folder} is no regular file", f"{folder} is no regular file"
+        yield fifo, f"{fifo} is no regular file", f"{fifo} is no regular file"
+
+    def test_each_reason_at_the_run_and_in_the_check(self):
+        for path, reason, _ in self.cases():
+            with self.subTest(reason):
+                line = f"the parameter file {path} cannot be read: {reason}"
+                status, _, stderr = self.run_detached(f"-paramFile={path}")
+                self.assertEqual(1, status)
+                lines = stderr.splitlines()
+                self.assertEqual(["ask", read_failed(path), "ask", parse_failed(path),
+                                  "ask: " + line], lines[-5:])
+                status, report, _ = self.run_detached("--check", f"-paramFile={path}")
+                self.assertEqual(1, status)
+                self.assertIn(f"  {parse_failed(path)}\n{line}\n", report)
+
+    def test_the_reason_is_in_the_users_language_and_the_messages_stay_japanese(self):
+        self.use_locale("ja_JP.UTF-8")
+        for path, _, reason in self.cases():
+            with self.subTest(reason):
+                status, _, stderr = self.run_detached(f"-paramFile={path}")
+                self.assertEqual(1, status)
+                self.assertIn(f"ask\n{read_failed(path)}\nask\n{parse_failed(path)}\n", stderr)
+                self.assertIn(f"ask: パラメータファイル {path} を読み込めません: {reason}\n", stderr)
+
+    @unittest.skipUnless(os.geteuid() == 0, "a file that another user cannot read: as root")
+    def test_a_file_that_the_user_may_not_read(self):
+        secret = self.dir / "secret.txt"
+        secret.write_text("-text=x\n")
+        secret.chmod(0o600)
+        self.dir.chmod(0o755)
+        program = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                   str(self.program), "--check", f"-paramFile={secret}"]
+        run = subprocess.run(program, env=self.env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual(1, run.returncode, run.stderr.decode())
+        self.assertIn(f"the parameter file {secret} cannot be read: Permission denied\n",
+                      run.stdout.decode())
+
+
+class CommandCheckTest(Unattended):
+    """--check resolves each command as the run would and names those that
+    would not start as written; it starts none of them."""
+
+    def check(self, command):
+        self.write_parameters("-command1=" + command)
+        status, report, stderr = self.run_detached("--check")
+        self.assertEqual("", stderr)
+        return status, report
+
+    def test_commands_that_would_not_start_as_written(self):
+        script = self.dir / "backup.sh"
+        script.write_text("#!/bin/sh\necho backup\n")
+        plain_script = self.dir / "plain.sh"  # no "#!": known by its name
+        plain_script.write_text("echo backup\n")
+        blob = self.dir / "data.bin"
+        blob.write_bytes(bytes(range(256)))
+        target = f'"{self.dir}/gone"  -x'
+        (self.dir / "tool.lnk").write_text(f"{len(target)}#{target}\n")
+        for command, told in (
+                (f"{script}|--full", "it is not executable, so it would be opened as a document, in "),
+                (str(plain_script), "it is not executable, so it would be opened as a document, in "),
+                (f"{self.dir}/missing|-x", "no such file or folder"),
+                (f"{self.dir}/tool.lnk", f"its target {self.dir}/gone: no such file or folder"),
+                ("~/bin/backup", "no such file or folder; nothing expands ~ or $NAME in a "
+                                 "command's file: write the path in full"),
+                ("$HOME/backup|-x", "no such file or folder; nothing expands ~ or $NAME"),
+                ("no-such-program-anywhere|-x", "no program of this name on PATH, nor such a file"),
+                (str(blob), "no application opens files of type application/octet-stream")):
+            with self.subTest(command):
+                status, report = self.check(command)
+                self.assertEqual(1, status, report)
+                self.assertIn(f"Warnings:\n  {self.dir}/askParam.txt:1: -command1={command} "
+                              f"cannot start as written: {told}", report)
+        self.assert_nothing_started()
+
+    def test_a_folder_that_no_application_opens(self):
+        (self.dir / "xdg-data" / "applications" / "asklet-test-folder.desktop").unlink()
+        status, report = self.check(f"{self.dir}|-x")
+        self.assertEqual(1, status, report)
+        self.assertIn(f"-command1={self.dir}|-x cannot start as written: no application opens "
+                      "folders (inode/directory)", report)
+
+    def test_commands_that_start_give_no_warning(self):
+        script = self.dir / "backup.sh"
+        script.write_text("#!/bin/sh\necho backup\n")
+        script.chmod(0o755)
+        notes = self.dir / "notes.txt"
+        notes.write_text("some notes\n")
+        for command in (f"{script}|--full", "sh|-c true", str(notes), f"{self.dir}|-x",
+                        self.command1_recording("x")[len("-command1="):]):
+            with self.subTest(command):
+                status, report = self.check(command)
+                self.assertEqual(0, status, report)
+                self.assertTrue(report.endswith("No warnings.\n"), report)
         self.assert_nothing_started()
 
 

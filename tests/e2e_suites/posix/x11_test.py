@@ -3,6 +3,7 @@ buttons of each button set, keys and clicks, the timeout, the failure box
 after a timeout, long texts, and an X server that dies under the prompt.
 Each button set's dialog is saved as a screenshot to look at."""
 
+import json
 import os
 import pathlib
 import re
@@ -75,6 +76,12 @@ class DialogCase(e2e.Case):
         found = e2e.wait_for(lambda: self.shown(title))
         self.assertTrue(found, f"no window titled {title!r}")
         self.focused_at.setdefault(found[0], time.monotonic())
+        return found[0]
+
+    def window_or_stderr(self, title):
+        """The window, or a failure that shows what the program wrote."""
+        found = e2e.wait_for(lambda: self.shown(title))
+        self.assertTrue(found, f"no window titled {title!r}\n{self.stderr.read_text()}")
         return found[0]
 
     def shown(self, title):
@@ -197,6 +204,84 @@ class DecidedRunTest(DialogCase):
                         self.assert_ended(process, exit_code=1)
                     finally:
                         self.end(process)
+
+
+class AccessibilityBus:
+    """A private session bus with AT-SPI's bus on it, so that the boxes of a
+    program started on it can be read as a screen reader reads them."""
+
+    READER = pathlib.Path(__file__).with_name("atspi_texts.py")
+
+    def __init__(self, case):
+        self.case = case
+        folder = case.dir / "bus"
+        folder.mkdir()
+        self.session = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             f"--address=unix:path={folder}/session"], stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL)
+        case.addCleanup(self._end, self.session)
+        case.addCleanup(self.session.stdout.close)
+        self.address = self.session.stdout.readline().decode().strip()
+        self.env = {k: v for k, v in case.env.items() if k != "NO_AT_BRIDGE"}
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
+                                          "--launch-immediately"], env=self.env,
+                                         stderr=subprocess.DEVNULL)
+        case.addCleanup(self._end, self.launcher)
+
+    @staticmethod
+    def _end(process):
+        process.terminate()
+        process.wait(timeout=10)
+
+    @staticmethod
+    def python():
+        """A Python that has GObject introspection: this one, or the system's."""
+        for python in (sys.executable, "/usr/bin/python3"):
+            if subprocess.run([python, "-c", "import gi"], stderr=subprocess.DEVNULL).returncode == 0:
+                return python
+        raise unittest.SkipTest("no Python with GObject introspection (python3-gi)")
+
+    def texts(self, title):
+        """The texts of each window of this title, as AT-SPI gives them."""
+        run = subprocess.run([self.python(), str(self.READER), title], env=self.env, timeout=30,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+        return json.loads(run.stdout)
+
+
+class FailureBoxTextTest(DialogCase):
+    """The box that says a command could not be started gives the real reason,
+    as a screen reader reads it, and standard error says the same."""
+
+    # With a session bus and the accessibility bridge, GLib's uninstrumented
+    # threads (D-Bus, type registration) hand memory over by locks that the
+    # thread sanitizer cannot see; the terminal suite runs the same failure.
+    @unittest.skipIf(os.environ.get("ASKLET_SANITIZER") == "thread",
+                     "GLib's accessibility threads under the thread sanitizer")
+    def test_a_script_that_is_not_executable_is_told_so(self):
+        applications = self.dir / "xdg-data" / "applications"
+        (applications / "asklet-test-terminal.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Terminal editor\n"
+            "Exec=vi %f\nTerminal=true\nMimeType=application/x-shellscript;\n")
+        with open(self.dir / "xdg-config" / "mimeapps.list", "a") as defaults:
+            defaults.write("application/x-shellscript=asklet-test-terminal.desktop\n")
+        script = self.dir / "backup.sh"
+        script.write_text("#!/bin/sh\necho backup\n")
+        self.write_parameters(f"-command1={script}", "-timeout=0")
+        bus = AccessibilityBus(self)
+        self.env = bus.env
+        process = self.start()
+        error = self.window_or_stderr("backup.sh")
+        reason = ("It is not executable (chmod +x makes it a program); opened as a document, "
+                  "it failed: Unable to find terminal required for application")
+        texts = e2e.wait_for(lambda: bus.texts("backup.sh"))
+        self.assertEqual(1, len(texts), texts)
+        self.assertIn(f"“{script}” could not be started.\n{reason}", texts[0])
+        self.press(error, "Return")
+        self.assert_ended(process, exit_code=1)
+        self.assertIn(f"ask: “{script}” could not be started. {reason}\n",
+                      self.stderr.read_text())
 
 
 TEXT_UNIT = "lorem ipsum dolor sit amet, 日本語のテキスト、"

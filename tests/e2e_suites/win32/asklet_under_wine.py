@@ -810,5 +810,49 @@ class RequestsAndSilentMistakes(WineTestCase):
         self.assertTrue(box["text"].rstrip().endswith("No warnings."), box["text"][-300:])
 
 
+class CheckOfCommandsAndFile(WineTestCase):
+    """--check resolves each command as the shell would be asked for it and
+    names those that would not start; an unreadable file gives its reason."""
+
+    def check(self, options, exit_code):
+        self.start(f"--check {options}")
+        box = self.box()
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box["text"]
+
+    def test_commands_that_would_not_start_and_those_that_would(self):
+        unknown = os.path.join(self.folder, "notes.asklet-unknown")
+        open(unknown, "w").close()
+        self.write_parameters()
+        for command, told in (
+                (windows_path(os.path.join(self.folder, "missing.exe")) + "|-x",
+                 "no such file or folder"),
+                (windows_path(unknown), "no application opens files of type .asklet-unknown"),
+                ("no-such-program-anywhere|-x", "no program of this name on PATH, nor such a file")):
+            with self.subTest(command=command):
+                report = self.check(f"-command1='{command}'", 1)
+                # The command is quoted in part: the test's folder is long.
+                self.assertIn(f"command line: -command1={command[:20]}", report)
+                self.assertIn(f" cannot start as written: {told}\n", report)
+        for command in (windows_path(self.recorder) + "|-x", "notepad|x.txt",
+                        windows_path(self.folder)):
+            with self.subTest(command=command):
+                report = self.check(f"-command1='{command}'", 0)
+                self.assertIn("No warnings.", report)
+
+    def test_an_unreadable_file_gives_the_systems_reason(self):
+        path = windows_path(os.path.join(self.folder, "missing.txt"))
+        report = self.check("-paramFile=missing.txt", 1)
+        self.assertIn(f"パラメータファイル({path})の解析に失敗しました", report)
+        self.assertRegex(report, f"the parameter file {re.escape(path)} cannot be read: \\S")
+
+        os.mkdir(os.path.join(self.folder, "folder"))
+        report = self.check("-paramFile=folder", 1)
+        self.assertIn(f"the parameter file {windows_path(os.path.join(self.folder, 'folder'))} "
+                      "cannot be read: Is a directory", report)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,114 @@
+// What would keep a command from starting as written on Windows: the file's
+// existence, a program on the search path, and the shell's associations of
+// a document's type, looked at without starting anything.
+#include "platform/start_check.h"
+
+#include <string>
+
+#include "platform/filled_in.h"
+#include "platform/localized.h"
+#include "platform/shell.h"
+#include "platform/utf8.h"
+#include "platform/win32/system_library.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+namespace platform {
+
+namespace {
+
+std::u16string text(const char* english) {
+    return decodeUtf8(localized(english));
+}
+
+std::u16string filled(const char* english, const std::u16string& value) {
+    return decodeUtf8(filledIn(localized(english), {encodeUtf8(value)}));
+}
+
+const wchar_t* wide(const std::u16string& value) {
+    return reinterpret_cast<const wchar_t*>(value.c_str());
+}
+
+bool isBareName(const std::u16string& file) {
+    return file.find_first_of(u"\\/:") == std::u16string::npos;
+}
+
+// The file's extension with its dot, or empty.
+std::u16string extensionOf(const std::u16string& file) {
+    const size_t dot = file.rfind(u'.');
+    const size_t separator = file.find_last_of(u"\\/:");
+    if (dot == std::u16string::npos || (separator != std::u16string::npos && dot < separator)) {
+        return {};
+    }
+    return file.substr(dot);
+}
+
+bool isProgramExtension(const std::u16string& extension) {
+    for (const wchar_t* program : {L".exe", L".com", L".bat", L".cmd", L".lnk"}) {
+        if (::_wcsicmp(wide(extension), program) == 0) return true;
+    }
+    return false;
+}
+
+// The program that the shell's association of the type starts, by its
+// friendly name where it has one; empty when none is registered.
+std::u16string associatedApplication(const std::u16string& extension) {
+    // Loaded only for a check: a run never asks.
+    auto* const query = systemFunction<decltype(::AssocQueryStringW)>(L"shlwapi.dll",
+                                                                      "AssocQueryStringW");
+    for (const ASSOCSTR what : {ASSOCSTR_FRIENDLYAPPNAME, ASSOCSTR_EXECUTABLE}) {
+        wchar_t name[MAX_PATH] = {};
+        ::DWORD size = MAX_PATH;
+        if (query && SUCCEEDED(query(ASSOCF_INIT_IGNOREUNKNOWN, what, wide(extension), nullptr,
+                                     name, &size)) &&
+            name[0] != L'\0') {
+            return std::u16string(reinterpret_cast<const char16_t*>(name));
+        }
+    }
+    return {};
+}
+
+// A program named without a folder, where the shell looks for it: its own
+// list of applications, the system's folders and PATH.
+bool programOnSearchPath(const std::u16string& file) {
+    wchar_t found[MAX_PATH] = {};
+    if (::SearchPathW(nullptr, wide(file), L".exe", MAX_PATH, found, nullptr) != 0) return true;
+    auto* const findExecutable =
+        systemFunction<decltype(::FindExecutableW)>(L"shell32.dll", "FindExecutableW");
+    if (!findExecutable) return false;
+    ::HINSTANCE result = findExecutable(wide(file), nullptr, found);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+std::u16string documentProblem(const std::u16string& file) {
+    const std::u16string extension = extensionOf(file);
+    if (isProgramExtension(extension)) return {};
+    if (extension.empty()) return text("no application opens files without an extension");
+    if (!associatedApplication(extension).empty()) return {};
+    return filled("no application opens files of type %s", extension);
+}
+
+std::u16string fileProblem(const std::u16string& file) {
+    if (isBareName(file)) {
+        if (programOnSearchPath(file)) return {};
+        return text("no program of this name on PATH, nor such a file");
+    }
+    const ::DWORD attributes = ::GetFileAttributesW(wide(file));
+    if (attributes == INVALID_FILE_ATTRIBUTES) return text("no such file or folder");
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {};
+    return documentProblem(file);
+}
+
+}  // namespace
+
+std::u16string startProblem(const SHELLEXECUTEINFO& request) {
+    if (!request.lpFile) return {};
+    const std::u16string file(request.lpFile);
+    // A folder goes to Explorer, which opens every folder.
+    if (file == fileBrowserName) return {};
+    return fileProblem(file);
+}
+
+}  // namespace platform
