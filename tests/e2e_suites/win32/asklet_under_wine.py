@@ -32,6 +32,11 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+# Windows refuses ReadFile on a range that another handle has locked
+# (ERROR_LOCK_VIOLATION); Wine 8 does not, so that case cannot fail here.
+WINE_REFUSES_LOCKED_READS = False
+
+
 class Desktop:
     """The shared Wine desktop and the robot on it."""
 
@@ -697,6 +702,9 @@ class ReadsAndReports(WineTestCase):
             self.write_parameters()
             self.assert_unreadable(r"-paramFile=Z:\proc\self\mem", r"Z:\proc\self\mem")
         with self.subTest(cause="a range that another program has locked"):
+            if not WINE_REFUSES_LOCKED_READS:
+                self.skipTest("Wine lets a read through a byte range that another "
+                              "program has locked; Windows refuses it")
             # Options on both sides of the locked range: none may be used.
             self.write_parameters("-caption=before", *(["-text=filler"] * 20000),
                                   "-caption=after")
