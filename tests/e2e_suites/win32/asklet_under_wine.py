@@ -713,11 +713,9 @@ class ReadsAndReports(WineTestCase):
                       ":3: -comand2=misspelt names no option"):
             self.assertIn(shown, report)
 
-    @unittest.expectedFailure
     def test_check_keeps_every_setting_in_the_box_beside_a_huge_value(self):
-        """Not yet on Windows: the report cuts a value at 200 characters, and
-        200 characters without a blank make a line wider than the screen in
-        Wine's box, whose fit then cuts the report at that line."""
+        """Wine's box wraps only at blanks: a long run without one would make
+        a line wider than the screen, and the box's fit cut the report there."""
         self.write_parameters("-caption=" + "x" * 300000, "-comand2=misspelt")
         box = self.report("--check -timeout=0")
         self.assert_fits(box, cut=box["text"].endswith("…"))
