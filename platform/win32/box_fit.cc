@@ -256,7 +256,7 @@ size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayG
     const size_t measured = startInRoom(measure, text, room, format);
     // Wine's DrawTextW goes on with a line without end once a tab has
     // taken it past the wrap width, and breaks it at a tab stop that falls
-    // on that width, as the box's own column does: text with tabs is also
+    // on that width, as in the box's own column: text with tabs is also
     // measured wrapped at the last tab stop in the column. That guess may
     // wrap where the box does not, so it only shrinks a box that does not
     // fit, or grows one that does, where a later box is measured again.
