@@ -18,5 +18,7 @@ public:
 
     platform::HWND owner;
     bool enabled;
+    // Kept from the device's reporter, which names it; no run sets it, so
+    // notify() shows an empty caption, as the thread failures want.
     std::u16string caption;
 };

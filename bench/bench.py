@@ -279,7 +279,8 @@ class Bench:
                 x, 1000.0)], "zenity is not installed"),
         ])
         answer = group("Answer", [
-            (asklet, [Row("asklet GTK", ["--x11", "--answer"] + mark_args + [
+            # The prompt holds keys back for 0.5 s after it gets the focus.
+            (asklet, [Row("asklet GTK", ["--x11", "--answer", "--settle=800"] + mark_args + [
                 "--", asklet or "", "-timeout=" + FOREVER, self.command1()], x)], no_asklet),
             (self.tool("floor-gtk"), [Row("floor: GTK message dialog", ["--x11", "--answer"] + mark_args + [
                 "--", self.tool("floor-gtk"), self.mark, self.fifo], x)], ""),

@@ -9,7 +9,7 @@
 #include "app/app_main.h"
 #include "platform/posix/dialog_environment.h"
 #include "platform/posix/diagnostics.h"
-#include "platform/posix/module.h"
+#include "platform/posix/program_path.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
 #include "platform/posix/terminal_mode.h"
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     platform::prepareStandardError();
     platform::setDefaultSearchPathWhenUnset();
     platform::disableGlForDialogs();
+    platform::chooseSessionBusForDialogs();
     setlocale(LC_ALL, "");
     const std::string invoked = platform::invokedProgramPath(argc > 0 ? argv[0] : nullptr);
     platform::nameProgramAfter(invoked);

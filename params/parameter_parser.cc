@@ -4,6 +4,8 @@
 #include <new>
 #include <optional>
 
+// The one include that goes up a layer: the two messages of the parameter
+// file are shown through run control's reporter.
 #include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "params/option_table.h"

@@ -17,15 +17,6 @@ bool isContinuationByte(uint8_t byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
 
-// How many bytes a UTF-8 sequence with this first byte has; 1 for a byte
-// that begins none.
-size_t sequenceLength(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 1;
-}
-
 // Where the last UTF-8 sequence of `bytes` begins when `bytes` ends inside
 // it; the size of `bytes` when it ends between characters.
 size_t unfinishedSequence(std::string_view bytes) {
@@ -33,7 +24,7 @@ size_t unfinishedSequence(std::string_view bytes) {
     for (size_t back = 1; back <= 3 && back <= end; ++back) {
         const auto byte = static_cast<uint8_t>(bytes[end - back]);
         if (isContinuationByte(byte)) continue;
-        return sequenceLength(byte) > back ? end - back : end;
+        return utf8SequenceLength(byte) > back ? end - back : end;
     }
     return end;
 }
@@ -89,7 +80,7 @@ void TextDecoder::decode(std::string_view bytes) {
         if (!held_.empty()) {
             // The held character takes the continuation bytes that it lacks.
             size_t taken = 0;
-            const size_t lacking = sequenceLength(static_cast<uint8_t>(held_[0])) - held_.size();
+            const size_t lacking = utf8SequenceLength(static_cast<uint8_t>(held_[0])) - held_.size();
             while (taken < lacking && taken < bytes.size() &&
                    isContinuationByte(static_cast<uint8_t>(bytes[taken]))) {
                 ++taken;

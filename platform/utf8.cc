@@ -25,25 +25,14 @@ constexpr char32_t malformed = 0x110000;
 char32_t nextUtf8(std::string_view bytes, size_t& i) {
     const auto lead = static_cast<uint8_t>(bytes[i++]);
     if (lead < 0x80) return lead;
-    size_t length;
-    char32_t c;
+    const size_t length = utf8SequenceLength(lead) - 1;  // its continuation bytes
+    if (length == 0) return malformed;
+    char32_t c = lead & (0x7F >> (length + 1));
     uint8_t low = 0x80, high = 0xBF;  // bounds of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 1;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 2;
-        c = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 3;
-        c = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return malformed;
-    }
+    if (lead == 0xE0) low = 0xA0;     // no overlong forms
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
     for (size_t k = 0; k < length; ++k) {
         if (i >= bytes.size()) return malformed;
         const auto next = static_cast<uint8_t>(bytes[i]);

@@ -20,6 +20,15 @@ constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
     return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
 }
 
+// How many bytes the UTF-8 sequence that begins with `lead` has; 1 for ASCII
+// and for a byte that begins none (a continuation byte, C0, C1, F5 to FF).
+constexpr size_t utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
 // The character of the surrogate pair at text[i], text[i + 1]
 // (isSurrogatePair), or text[i] itself; `length` gets 2 or 1.
 constexpr char32_t characterAt(std::u16string_view text, size_t i, size_t& length) {

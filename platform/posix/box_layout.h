@@ -3,8 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/posix/countdown.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -30,11 +32,23 @@ struct BoxLayout {
 
 BoxLayout layoutOfStyle(UINT style);
 
+// The English label of the answer that the style's preselected place gives
+// at the timeout, as the device's box numbers its buttons: OK and Cancel, or
+// Yes, No and Cancel; Cancel beyond the set.
+const char* timeoutAnswerLabel(UINT style);
+
 // One box: its text and caption, and its layout.
 struct BoxContent {
+    BoxContent(std::u16string text, std::u16string caption, BoxLayout layout)
+        : text(std::move(text)), caption(std::move(caption)), layout(std::move(layout)) {}
+
     std::u16string text;
     std::u16string caption;
     BoxLayout layout;
+    // The prompt's alone: the time left until its timeout answers.
+    std::optional<Countdown> countdown;
+    // The icon's kind in the user's language, as a screen reader says it.
+    std::string iconName;
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/diagnostics.h"
-#include "platform/posix/module.h"
+#include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
 
 namespace platform {

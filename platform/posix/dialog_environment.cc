@@ -1,7 +1,10 @@
 #include "platform/posix/dialog_environment.h"
 
 #include <stdlib.h>
+#include <ctype.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -24,6 +27,22 @@ bool namesOneOf(const char* entry, const std::vector<std::string>& variables) {
     });
 }
 
+// A value in a D-Bus address: bytes outside [-0-9A-Za-z_/.\\*] as %XX.
+std::string escapedAddressValue(const std::string& value) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string escaped;
+    for (const unsigned char c : value) {
+        if (isalnum(c) || strchr("-_/.\\*", c)) {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 15];
+        }
+    }
+    return escaped;
+}
+
 }  // namespace
 
 void setForAskletAlone(const char* name, const char* value) {
@@ -33,6 +52,20 @@ void setForAskletAlone(const char* name, const char* value) {
 
 void disableGlForDialogs() {
     setForAskletAlone("GDK_GL", "disable");
+}
+
+void chooseSessionBusForDialogs() {
+    if (getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    std::string address = "unix:path=/nonexistent";
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        const std::string bus = std::string(runtime) + "/bus";
+        struct stat found;
+        if (stat(bus.c_str(), &found) == 0 && S_ISSOCK(found.st_mode) &&
+            found.st_uid == geteuid()) {
+            address = "unix:path=" + escapedAddressValue(bus);
+        }
+    }
+    setForAskletAlone("DBUS_SESSION_BUS_ADDRESS", address.c_str());
 }
 
 const std::vector<std::string>& dialogOnlyVariables() {

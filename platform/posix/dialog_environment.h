@@ -1,8 +1,7 @@
-// GDK probes the GL visuals of an X server for its first client (tens of
-// MiB and a tenth of a second) although a message box draws nothing with GL.
-// Asklet turns GL off for its own dialogs, unless the user chose a GDK_GL;
-// the programs that it starts get the environment as the user gave it, also
-// without the search path that Asklet sets for itself where none is.
+// What Asklet and its dialogs need in the environment that the user may not
+// have set: GL off, a session bus that is the session's or none, a search
+// path. The programs that Asklet starts get the environment as the user gave
+// it.
 #pragma once
 
 #include <string>
@@ -10,9 +9,18 @@
 
 namespace platform {
 
-// Sets GDK_GL=disable where GDK_GL is not set. Called before any thread
+// GDK probes the GL visuals of an X server for its first client (tens of
+// MiB and a tenth of a second) although a message box draws nothing with
+// GL. Sets GDK_GL=disable where GDK_GL is not set. Called before any thread
 // starts, as it changes the environment.
 void disableGlForDialogs();
+
+// Without a session bus address GLib and the accessibility bridge start a
+// bus of their own (dbus-launch), which outlives the run and hides the
+// prompt from a screen reader. Where no address is set, the dialogs use the
+// session's bus at $XDG_RUNTIME_DIR/bus where the user has one, and no bus
+// otherwise. Called before any thread starts.
+void chooseSessionBusForDialogs();
 
 // Sets the variable for Asklet itself where the user did not set it; the
 // programs that it starts do not see it. Before any thread starts.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/posix/diagnostics.h"
-#include "platform/posix/module.h"
+#include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"

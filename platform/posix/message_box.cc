@@ -14,6 +14,7 @@
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/diagnostics.h"
 #include "platform/posix/terminal_box.h"
+#include "platform/posix/timeout_end.h"
 #include "platform/posix/withdraw_boxes.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
@@ -77,10 +78,30 @@ void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
     writeStandardErrorBytes(out);
 }
 
+// What a screen reader says for the box's icon.
+std::string iconNameOf(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::error: return localized("Error");
+        case BoxIcon::question: return localized("Question");
+        case BoxIcon::warning: return localized("Warning");
+        case BoxIcon::information: return localized("Information");
+        case BoxIcon::none: break;
+    }
+    return "";
+}
+
 }  // namespace
 
 int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
-    const BoxContent box{text ? text : u"", caption ? caption : u"", layoutOfStyle(style)};
+    BoxContent box{text ? text : u"", caption ? caption : u"", layoutOfStyle(style)};
+    box.iconName = iconNameOf(box.layout.icon);
+    // The prompt, the one topmost box, counts down to the run's timeout.
+    if (box.layout.topmost) {
+        // TRANSLATORS: the answer that the prompt gives by itself, then the
+        // seconds left until it does; the two values stay in this order.
+        box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel(style),
+                                  localized("%s in %s s")};
+    }
     std::string displayFailure;
     if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {
         return desktop->showGtkMessageBox(box);

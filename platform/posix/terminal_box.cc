@@ -17,6 +17,7 @@
 #include "platform/localized.h"
 #include "platform/posix/terminal_box_text.h"
 #include "platform/posix/terminal_mode.h"
+#include "platform/posix/timeout_end.h"
 
 namespace platform {
 
@@ -70,6 +71,22 @@ std::string backOver(size_t rows) {
     return back + "\x1b[J";
 }
 
+// The box's countdown as it reads now; empty without one.
+std::string countdownOf(const OpenBox& box) {
+    const std::optional<Countdown>& countdown = box.content->countdown;
+    if (!countdown) return "";
+    const std::optional<int64_t> seconds = secondsLeft(*countdown, monotonicMilliseconds());
+    return seconds ? countdownText(*countdown, localized(countdown->answerLabel), *seconds) : "";
+}
+
+// How long the key reader may wait before the box's countdown changes; -1
+// for ever.
+int countdownWait(const OpenBox& box) {
+    const std::optional<Countdown>& countdown = box.content->countdown;
+    if (!countdown) return -1;
+    return millisecondsToNextChange(*countdown, monotonicMilliseconds()).value_or(-1);
+}
+
 enum class Place { belowTheCursor, onAClearedScreen };
 
 // Draws the top box whole: from a fresh line, or after a resize on a cleared
@@ -78,12 +95,13 @@ enum class Place { belowTheCursor, onAClearedScreen };
 void drawTop(Session& shared, Place place) {
     const OpenBox& top = *shared.boxes.back();
     const TerminalShape shape = shapeNow();
-    const Drawing box = renderBox(*top.content, top.focus, shape);
+    const std::string countdown = countdownOf(top);
+    const Drawing box = renderBox(*top.content, top.focus, shape, countdown);
     std::string bytes = "\r\n";
     if (shape.sequences && place == Place::onAClearedScreen) bytes = "\x1b[H\x1b[2J";
     writeToTerminal(bytes + box.bytes);
     shared.drawnRows = box.rows;
-    shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape).rows;
+    shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape, countdown).rows;
 }
 
 // Draws the top box's buttons again over the drawn ones; without cursor
@@ -91,7 +109,7 @@ void drawTop(Session& shared, Place place) {
 void drawTopButtons(Session& shared) {
     const OpenBox& top = *shared.boxes.back();
     const TerminalShape shape = shapeNow();
-    const Drawing buttons = renderButtons(top.content->layout, top.focus, shape);
+    const Drawing buttons = renderButtons(top.content->layout, top.focus, shape, countdownOf(top));
     std::string bytes = "\n";
     if (shape.sequences) {
         bytes = backOver(shared.drawnButtonRows);
@@ -105,18 +123,19 @@ void drawTopButtons(Session& shared) {
 
 // What one wait of the key reader brought.
 struct Wakening {
-    bool timedOut = false;  // no more bytes of an escape sequence came
+    bool timedOut = false;  // no more bytes of an escape sequence came, or a tick
     bool bytesReady = false;
     bool hungUp = false;
 };
 
-// Waits for bytes, the terminal's end, or a wake-up; without the box mode
-// the terminal is only watched for its end.
-Wakening waitForTerminal(bool reading, bool escapePending) {
+// Waits for bytes, the terminal's end, a wake-up, or at most `tickMs` (-1:
+// no limit) for the countdown; without the box mode the terminal is only
+// watched for its end.
+Wakening waitForTerminal(bool reading, bool escapePending, int tickMs) {
     const int terminal = terminalDescriptor();
     pollfd sources[2] = {{keyReaderWakeDescriptor(), POLLIN, 0},
                          {terminal, static_cast<short>(reading ? POLLIN : 0), 0}};
-    const int ready = poll(sources, 2, escapePending ? escapeSequenceWaitMs : -1);
+    const int ready = poll(sources, 2, escapePending ? escapeSequenceWaitMs : tickMs);
     if (ready > 0 && sources[0].revents != 0) {
         char drained[64];
         [[maybe_unused]] const ssize_t ignored =
@@ -179,8 +198,9 @@ void readKeys() {
     for (;;) {
         shared.changed.wait(lock, [&] { return !shared.boxes.empty(); });
         const bool reading = inBoxMode();
+        const int tick = countdownWait(*shared.boxes.back());
         lock.unlock();
-        const Wakening wakening = waitForTerminal(reading, decoder.pending());
+        const Wakening wakening = waitForTerminal(reading, decoder.pending(), tick);
         lock.lock();
         if (shared.boxes.empty()) continue;
         if (!inBoxMode() && !wakening.hungUp) {
@@ -191,6 +211,11 @@ void readKeys() {
         std::vector<TypedKey> keys;
         if (wakening.timedOut) {
             keys = decoder.flush();
+            // Redrawn in place: below it only once, where it takes more rows.
+            const bool inPlace = terminalTakesSequences() || shared.drawnButtonRows == 1;
+            if (reading && inPlace && shared.boxes.back()->content->countdown) {
+                drawTopButtons(shared);
+            }
         } else if (wakening.bytesReady && !readTypedKeys(wakening.hungUp, decoder, keys)) {
             answerAllOnHangUp(shared);
             return;

@@ -270,7 +270,8 @@ std::optional<int> applyKey(const BoxLayout& layout, size_t& focus, TypedKey typ
     return std::nullopt;
 }
 
-Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape) {
+Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape,
+                      std::string_view countdown) {
     std::vector<Item> buttons;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
         const std::string label = shownLabel(layout.buttons[i]).text;
@@ -278,10 +279,17 @@ Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape
         buttons.push_back(i == focus ? Item{styled(reverse, "[ " + label + " ]", shape), columns}
                                      : Item{"  " + label + "  ", columns});
     }
+    if (!countdown.empty()) {
+        // Without sequences it is drawn over the last one: blanks cover a
+        // digit less.
+        const std::string shown = std::string(countdown) + (shape.sequences ? "" : "  ");
+        buttons.push_back({styled(dim, shown, shape), columnsOfText(shown)});
+    }
     return wrapItems(buttons, 2, shape.columns);
 }
 
-Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shape) {
+Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shape,
+                  std::string_view countdown) {
     const BoxLayout& layout = box.layout;
     const size_t width = shape.columns;
     const std::string sign = iconSign(layout.icon);
@@ -291,7 +299,7 @@ Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shap
     const Rows caption = wrapText(visibleText(box.caption, false), width, keep);
     const Rows text = wrapText(visibleText(box.text, true), width == 0 ? 0 : width - indent, keep);
     const Drawing help = wrapItems(keyHelp(layout), 3, width);
-    const Drawing buttons = renderButtons(layout, focus, shape);
+    const Drawing buttons = renderButtons(layout, focus, shape, countdown);
 
     // What fits: all; or the caption's first row, the key help and as much
     // of the text as leaves room to say what is cut; or less of the rest.

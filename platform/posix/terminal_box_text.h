@@ -53,13 +53,16 @@ struct Drawing {
 };
 
 // The whole box, wrapped to the terminal's width: caption, icon sign and
-// text, a line of key help, then the buttons with the focused one marked.
+// text, a line of key help, then the buttons with the focused one marked,
+// and the countdown, if any, after them.
 // A box taller than the terminal shows as much of the text as fits and says
 // how many lines are cut; the buttons always show. The cursor stays at the
 // end of the buttons.
-Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shape);
+Drawing renderBox(const BoxContent& box, size_t focus, const TerminalShape& shape,
+                  std::string_view countdown = {});
 
-// The buttons alone, as they end the box.
-Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape);
+// The buttons alone, and the countdown, as they end the box.
+Drawing renderButtons(const BoxLayout& layout, size_t focus, const TerminalShape& shape,
+                      std::string_view countdown = {});
 
 }  // namespace platform

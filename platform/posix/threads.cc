@@ -1,6 +1,8 @@
 // Threads of the system library on POSIX threads.
 #include "platform/threads.h"
 
+#include "platform/posix/timeout_end.h"
+
 #include <errno.h>
 #include <limits.h>
 #include <pthread.h>
@@ -143,13 +145,26 @@ BOOL CloseHandle(HANDLE handle) {
     return true;
 }
 
+std::atomic<int64_t>& timeoutEnd() {
+    static std::atomic<int64_t> end{0};
+    return end;
+}
+
+int64_t monotonicMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
 // Sleeps the whole time: a signal that interrupts the sleep does not end it.
 void Sleep(DWORD milliseconds) {
     if (milliseconds == INFINITE) {
+        timeoutEnd() = neverEnds;
         for (;;) pause();
     }
     timespec deadline;
     clock_gettime(CLOCK_MONOTONIC, &deadline);
+    timeoutEnd() = deadline.tv_sec * 1000 + deadline.tv_nsec / 1000000 + milliseconds;
     deadline.tv_sec += milliseconds / 1000;
     deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000;
     if (deadline.tv_nsec >= 1000000000) {

@@ -18,8 +18,8 @@ void detach(gpointer) {
 
 }  // namespace
 
-bool launchDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
-                              std::string& failure) {
+bool openWithDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
+                                std::string& failure) {
     GError* error = nullptr;
     GFile* file = g_file_new_for_path(path.c_str());
     GAppInfo* application = g_file_query_default_handler(file, nullptr, &error);

@@ -5,5 +5,5 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::DesktopModule askletDesktopModule{
     platform::gtkDisplayAvailable, platform::showGtkMessageBox,
-    platform::withdrawOtherThreadsGtkBoxes, platform::launchDefaultApplication,
+    platform::withdrawOtherThreadsGtkBoxes, platform::openWithDefaultApplication,
     platform::useDiagnostics};

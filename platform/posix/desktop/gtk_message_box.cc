@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <fontconfig/fontconfig.h>
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <string.h>
@@ -16,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/posix/desktop/gtk_countdown.h"
+#include "platform/posix/desktop/gtk_input_guard.h"
 #include "platform/posix/desktop/gtk_text_area.h"
 #include "platform/utf8.h"
 
@@ -147,6 +150,53 @@ const char* iconName(BoxIcon icon) {
     return nullptr;
 }
 
+// GTK's own translation of its stock label, as its message dialogs show it
+// in the user's language, mnemonic included.
+const char* shownLabel(const char* stockLabel) {
+    return g_dgettext("gtk30", stockLabel);
+}
+
+// Wayland has no word for a window that cannot be closed: a compositor that
+// draws the title bar itself (KWin) gives it a close button. A title bar of
+// the box's own, as GTK draws it for its dialogs, has none.
+void drawOwnTitleBar(GtkWindow* window, const std::u16string& caption) {
+    if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)))) return;
+    GtkWidget* bar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), encodeUtf8(caption).c_str());
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), false);
+    GtkStyleContext* style = gtk_widget_get_style_context(bar);
+    gtk_style_context_add_class(style, "titlebar");
+    gtk_style_context_add_class(style, "default-decoration");
+    gtk_widget_show(bar);
+    gtk_window_set_titlebar(window, bar);
+}
+
+// As much of a text as a screen reader says at once: up to some 500 bytes,
+// cut after a blank where one is near the end, else between two characters.
+std::string textBeginning(const std::string& text) {
+    constexpr size_t spoken = 500;
+    if (text.size() <= spoken) return text;
+    const char* cut = g_utf8_find_prev_char(text.c_str(), text.c_str() + spoken + 1);
+    size_t length = static_cast<size_t>(cut - text.c_str());
+    const size_t blank = text.find_last_of(" \n", length);
+    if (blank != std::string::npos && blank > length / 2) length = blank;
+    return text.substr(0, length) + "…";
+}
+
+// The box is an alert, as GTK's own message dialogs, which a screen reader
+// reads whole when it appears: its caption as its name, its text as its
+// description, the text's widget related to it.
+void describeForScreenReaders(GtkWidget* dialog, const std::string& text, GtkWidget* textHolder) {
+    gtk_window_set_modal(GTK_WINDOW(dialog), true);
+    AtkObject* alert = gtk_widget_get_accessible(dialog);
+    atk_object_set_role(alert, ATK_ROLE_ALERT);
+    atk_object_set_description(alert, textBeginning(text).c_str());
+    AtkObject* described = gtk_widget_get_accessible(textHolder);
+    atk_object_add_relationship(alert, ATK_RELATION_DESCRIBED_BY, described);
+    atk_object_add_relationship(described, ATK_RELATION_DESCRIPTION_FOR, alert);
+    atk_object_add_relationship(described, ATK_RELATION_LABELLED_BY, alert);
+}
+
 void forgetOpenBox(PendingBox* box) {
     std::vector<PendingBox*>& open = handOver().openBoxes;
     open.erase(std::find(open.begin(), open.end(), box));
@@ -172,8 +222,7 @@ void onResponse(GtkDialog* dialog, gint response, gpointer data) {
     shared.changed.notify_all();
 }
 
-// Runs on the GTK thread: a dialog of its own for each box, none modal, so
-// that boxes of several threads stay open side by side.
+// Runs on the GTK thread: a dialog of its own for each box.
 void openDialog(PendingBox* box) {
     const BoxContent& content = *box->content;
     const BoxLayout& layout = content.layout;
@@ -188,6 +237,7 @@ void openDialog(PendingBox* box) {
         // The dialog still reports the attempt as a response, which is ignored.
         gtk_window_set_deletable(window, false);
         g_signal_connect(widget, "delete-event", G_CALLBACK(gtk_true), nullptr);
+        drawOwnTitleBar(window, content.caption);
     }
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(row), 12);
@@ -195,31 +245,41 @@ void openDialog(PendingBox* box) {
         GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
         gtk_widget_set_valign(image, GTK_ALIGN_START);
         gtk_box_pack_start(GTK_BOX(row), image, false, false, 0);
+        atk_object_set_name(gtk_widget_get_accessible(image), content.iconName.c_str());
     }
-    GtkWidget* textArea = newTextArea(encodeUtf8(content.text));
+    const std::string text = encodeUtf8(content.text);
+    GtkWidget* textArea = newTextArea(text);
     gtk_widget_set_valign(textArea, GTK_ALIGN_CENTER);
     gtk_box_pack_start(GTK_BOX(row), textArea, true, true, 0);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), row, true, true, 0);
     GtkWidget* preselected = nullptr;
+    std::vector<GtkWidget*> buttons;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        // GTK's own translation of its stock label, as its message dialogs
-        // show it in the user's language, mnemonic included.
-        const char* label = g_dgettext("gtk30", layout.buttons[i].label);
-        GtkWidget* button = gtk_dialog_add_button(dialog, label, layout.buttons[i].answer);
+        GtkWidget* button = gtk_dialog_add_button(dialog, shownLabel(layout.buttons[i].label),
+                                                  layout.buttons[i].answer);
+        buttons.push_back(button);
         if (i == layout.preselected) preselected = button;
     }
     gtk_dialog_set_default_response(dialog, layout.buttons[layout.preselected].answer);
+    if (content.countdown) {
+        addCountdown(dialog, *content.countdown, shownLabel(content.countdown->answerLabel));
+    }
     g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
     // Shown before it is sized, as a hidden widget takes no room.
     gtk_widget_show_all(row);
-    fitTextArea(textArea, widget);
+    GtkWidget* textHolder = fitTextArea(textArea, widget);
     box->dialog = widget;
     {
         std::lock_guard lock(handOver().mutex);
         handOver().openBoxes.push_back(box);
     }
-    gtk_widget_show_all(widget);
+    describeForScreenReaders(widget, text, textHolder);
     gtk_widget_grab_focus(preselected);
+    guardInput(widget, std::move(buttons), preselected);
+    gtk_widget_show_all(widget);
+    // Modal for screen readers and the window manager, yet without GTK's grab,
+    // so that the boxes of several threads stay open side by side.
+    gtk_grab_remove(widget);
     gtk_window_set_focus_visible(window, true);
     gtk_window_present(window);
 }

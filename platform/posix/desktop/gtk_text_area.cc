@@ -221,19 +221,20 @@ GtkWidget* newTextArea(std::string_view text) {
                                             : newTextView(shown.c_str());
 }
 
-void fitTextArea(GtkWidget* area, GtkWidget* dialog) {
+GtkWidget* fitTextArea(GtkWidget* area, GtkWidget* dialog) {
     const GdkRectangle room = workArea(dialog);
     const int widest = static_cast<int>(room.width * shareOfWorkArea);
     const int tallest = static_cast<int>(room.height * shareOfWorkArea);
     if (GTK_IS_LABEL(area)) {
         GtkRequisition box;
         gtk_widget_get_preferred_size(dialog, nullptr, &box);
-        if (box.width <= widest && box.height <= tallest) return;
+        if (box.width <= widest && box.height <= tallest) return area;
         GtkWidget* view = newTextView(gtk_label_get_text(GTK_LABEL(area)));
         replaceInBox(area, view);
         area = view;
     }
     fitTextView(area, dialog, widest, tallest);
+    return gtk_bin_get_child(GTK_BIN(area));
 }
 
 }  // namespace platform

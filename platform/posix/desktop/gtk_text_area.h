@@ -16,7 +16,8 @@ GtkWidget* newTextArea(std::string_view text);
 // Sizes the area (packed in `dialog`, which holds everything else already)
 // to the text, within the work area of the monitor the dialog opens on. A
 // label whose box would not fit becomes a scrolled view, in its place; Page
-// Up and Page Down scroll a view wherever the keys are in `dialog`.
-void fitTextArea(GtkWidget* area, GtkWidget* dialog);
+// Up and Page Down scroll a view wherever the keys are in `dialog`. Gives
+// the widget that holds the text: the label, or the view.
+GtkWidget* fitTextArea(GtkWidget* area, GtkWidget* dialog);
 
 }  // namespace platform

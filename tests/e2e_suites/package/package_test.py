@@ -39,6 +39,12 @@ PACKAGE_FILES = {
     f"{DOC}/examples/askletParam.txt": "-rw-r--r--",
     f"{DOC}/examples/backup-ask.desktop": "-rw-r--r--",
 }
+# A link to a picture in a README: ![...](docs/name.png).
+PICTURE = re.compile(r"!\[[^\]]*\]\(([^)\s]+\.png)\)")
+
+
+def pictures(readme):
+    return set(PICTURE.findall(readme))
 
 
 def tearDownModule():
@@ -70,7 +76,17 @@ class DebianPackage(e2e.Case):
                 files[path.removeprefix("./")] = mode
             else:
                 self.assertEqual(mode, "drwxr-xr-x", line)
-        self.assertEqual(files, PACKAGE_FILES)
+        shown = pictures((UNPACKED / DOC / "README.md").read_text())
+        self.assertTrue(shown, "the README shows no picture")
+        self.assertEqual(files, PACKAGE_FILES | {f"{DOC}/{picture}": "-rw-r--r--"
+                                                 for picture in shown})
+
+    def test_every_picture_of_the_readme_is_where_its_link_points(self):
+        readme = UNPACKED / DOC / "README.md"
+        for picture in pictures(readme.read_text()):
+            shown = readme.parent / picture
+            self.assertTrue(shown.is_file(), picture)
+            self.assertEqual(shown.read_bytes()[:8], b"\x89PNG\r\n\x1a\n", picture)
 
     def test_program_looks_for_its_module_where_the_package_puts_it(self):
         # The folder is compiled in: a program built for /usr/local would
@@ -129,13 +145,32 @@ class WindowsZip(unittest.TestCase):
         with zipfile.ZipFile(ZIP) as archive:
             names = set(archive.namelist())
             folder = ZIP.name.removesuffix(".zip")
-            self.assertEqual(names, {f"{folder}/asklet.exe", f"{folder}/README.md",
+            self.assertEqual(names, {f"{folder}/asklet.exe", f"{folder}/README.txt",
                                      f"{folder}/askletParam.txt"})
             self.assertTrue(archive.read(f"{folder}/asklet.exe").startswith(b"MZ"))
             parameters = archive.read(f"{folder}/askletParam.txt").decode("utf-8")
         # Commands that Windows has: the example of the Linux program would
         # start nothing there.
         self.assertIn("-command1=notepad.exe", parameters.splitlines())
+
+    def test_readme_is_the_windows_part_of_the_readme_without_pictures(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            folder = ZIP.name.removesuffix(".zip")
+            raw = archive.read(f"{folder}/README.txt")
+        self.assertNotRegex(raw, rb"[^\r]\n", "a line end without its carriage return")
+        readme = raw.decode("utf-8").replace("\r\n", "\n")
+        self.assertEqual(pictures(readme), set())
+        self.assertNotIn("](docs/", readme)
+        # What it is, the parameter file, the Windows notes and where the
+        # manual is, as the README says them, and nothing of Linux's.
+        paragraphs = (SOURCE / "README.md").read_text().split("\n\n")
+        for start in ("## What Asklet is", "### Setting it up", "Put `asklet.exe` into a folder",
+                      "### What differs on Windows", "The full manual is"):
+            wanted = [p for p in paragraphs if p.startswith(start)]
+            self.assertEqual(len(wanted), 1, start)
+            self.assertIn(wanted[0], readme)
+        for linux in ("crontab", "systemctl", "tools/install-dependencies", "cpack"):
+            self.assertNotIn(linux, readme)
 
     def test_program_is_stripped(self):
         with tempfile.TemporaryDirectory() as folder:

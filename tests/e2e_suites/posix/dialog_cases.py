@@ -7,6 +7,17 @@ assert_ended(process, exit_code=0),
 and `screenshot_prefix` for the names of its screenshots."""
 
 import subprocess
+import time
+
+# The prompt holds keys and clicks back for 0.5 s after it gets the focus.
+GUARD_SECONDS = 0.5
+
+
+def wait_out_guard(focused_at):
+    """Waits until the guard of a window that got the focus at `focused_at`
+    (time.monotonic()) is over, with room for a slow machine."""
+    time.sleep(max(0.0, focused_at + GUARD_SECONDS + 0.3 - time.monotonic()))
+
 
 COMMANDS = ("-command1=record-args|first", "-command2=record-args|second")
 FIRST, SECOND, NOTHING = ["first"], ["second"], None
@@ -90,3 +101,52 @@ class RunCases:
         self.press(error, "Return")
         self.assert_ended(process, exit_code=1)
         self.assertFalse(self.shown("no-such-program"))
+
+
+class InputGuardCases:
+    """Keys and clicks meant for another window: the prompt holds them back
+    for a moment after it gets the focus; Esc and the timeout are not."""
+
+    def setUp(self):
+        super().setUp()
+        self.write_parameters(*COMMANDS, "-timeout=60000")
+
+    def assert_still_open(self, process, title):
+        with self.assertRaises(subprocess.TimeoutExpired):
+            process.wait(timeout=GUARD_SECONDS + 0.5)
+        self.assertTrue(self.shown(title))
+
+    def test_keys_and_clicks_at_once_do_not_answer_and_later_ones_do(self):
+        for key in ("Return", "space", "alt+y", "click"):
+            with self.subTest(key):
+                self.record.unlink(missing_ok=True)
+                process = self.start("-buttonType=YESNO", "-caption=Guarded")
+                window = self.window("Guarded")
+                if key == "click":
+                    self.click_last_button(window, guarded=True)
+                else:
+                    self.press(window, key, guarded=True)
+                self.assert_still_open(process, "Guarded")
+                self.press(window, "alt+n")
+                self.assert_ended(process)
+                self.assert_recorded(SECOND)
+
+    def test_escape_answers_at_once(self):
+        process = self.start("-buttonType=OKCANCEL", "-caption=Escape at once")
+        self.press(self.window("Escape at once"), "Escape", guarded=True)
+        self.assert_ended(process)
+        self.assert_nothing_started()
+
+    def test_the_guard_starts_again_when_the_prompt_gets_the_focus_back(self):
+        process = self.start("-buttonType=YESNO", "-caption=Refocused")
+        window = self.window("Refocused")
+        wait_out_guard(time.monotonic())
+        other = self.start("-buttonType=OK", "-caption=Other window")
+        self.press(self.window("Other window"), "Tab")  # waits out its guard
+        self.refocus(window)
+        self.press(window, "Return", guarded=True)
+        self.assert_still_open(process, "Refocused")
+        self.press(window, "Return")
+        self.assert_ended(process)
+        self.assert_recorded(FIRST)
+        self.assertIsNone(other.poll())

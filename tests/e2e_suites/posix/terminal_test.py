@@ -76,6 +76,31 @@ class TerminalPromptTest(e2e.Case):
         self.assert_recorded(["timed", "out"])
         terminal.assert_ended_cleanly()
 
+    def test_the_time_left_shows_after_the_buttons_each_second(self):
+        for locale, later, sooner in (("C.UTF-8", "No in 3 s", "No in 2 s"),
+                                      ("ja_JP.UTF-8", "いいえ（あと 3 秒）", "いいえ（あと 2 秒）")):
+            with self.subTest(locale):
+                self.record.unlink(missing_ok=True)
+                self.use_locale(locale)
+                self.write_parameters("-buttonType=YESNO", "-defaultButton=2", "-timeout=4000",
+                                      "-command2=record-args|no")
+                terminal = e2e.Terminal(self)
+                terminal.wait_for_text(later)
+                buttons = [line for line in terminal.screen().split("\n") if later in line][0]
+                terminal.wait_for_text(buttons.replace(later, sooner), timeout=2)
+                self.assert_recorded(["no"])
+                terminal.assert_ended_cleanly()
+
+    def test_the_infinite_timeout_shows_no_time_left(self):
+        self.write_parameters("-timeout=4294967295", "-command1=record-args|ok")
+        terminal = e2e.Terminal(self)
+        terminal.wait_for_text("[ OK ]")
+        time.sleep(1.2)
+        self.assertNotIn(" in ", terminal.screen().split("[ OK ]")[1])
+        terminal.press("Enter")
+        self.assert_recorded(["ok"])
+        terminal.assert_ended_cleanly()
+
     def test_the_terminal_prompt_never_loads_gtk(self):
         # GTK comes in a module that only a display loads: a terminal run stays light.
         self.write_parameters("-buttonType=OKCANCEL")
@@ -265,7 +290,8 @@ class TerminalShapeTest(e2e.Case):
     """The prompt fits the terminal, whatever its size and kind."""
 
     def test_a_narrow_or_resized_terminal_shows_the_prompt_once(self):
-        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow",
+        # No countdown, whose "Yes in 5 s" would be counted with the labels.
+        self.write_parameters("-buttonType=YESNOCANCEL", "-caption=Narrow", "-timeout=4294967295",
                               "-text=" + "word " * 30, "-command2=record-args|no")
         terminal = e2e.Terminal(self, columns=20, rows=30)
         terminal.wait_for_text("[ Yes ]")

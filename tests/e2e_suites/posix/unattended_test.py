@@ -300,7 +300,8 @@ class SilentMistakeTest(Unattended):
         self.assertEqual(100, report.count(f"  {self.dir}/askParam.txt:"))
         self.assertTrue(report.endswith("  999900 more arguments and lines that name no option are "
                                         "ignored and not listed\n"), report[-300:])
-        self.assertLess(warned, comments * 1.5 + 0.5)
+        # The warnings may cost at most what the reading itself costs.
+        self.assertLess(warned, comments * 2 + 0.5)
 
     def test_the_bundled_example_checks_clean(self):
         shutil.copy(EXAMPLES / "askletParam.txt", self.dir / "askParam.txt")

@@ -6,9 +6,11 @@ cursor, and each button set's dialog is saved as a screenshot."""
 import os
 import pathlib
 import subprocess
+import time
 import unittest
 
 from e2e_suites.posix import dialog_cases, e2e, sway_session
+from e2e_suites.posix.dialog_cases import FIRST, NOTHING
 
 
 class WaylandCase(e2e.Case):
@@ -41,6 +43,7 @@ class WaylandCase(e2e.Case):
                         PATH=str(self.bin) + ":" + self.env["PATH"])
         self.env["TSAN_OPTIONS"] += f" suppressions={self.suppressions}"
         self.stderr = self.dir / "stderr"
+        self.focused_at = {}  # window id: when it got the focus
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
@@ -60,11 +63,15 @@ class WaylandCase(e2e.Case):
         self.assertTrue(found, f"no focused window titled {title!r}: {self.sway.windows()}")
         self.assertEqual(found[0]["app_id"], self.program_name)
         self.assertEqual(found[0]["type"], "floating_con")
+        self.focused_at.setdefault(found[0]["id"], time.monotonic())
         return found[0]
 
-    def press(self, window, key):
+    def press(self, window, key, guarded=False):
         """Types an xdotool key name ("Return", "alt+n") into the focused
-        window, through the seat's virtual keyboard."""
+        window, through the seat's virtual keyboard, once the window's input
+        guard is over, or at once when `guarded`."""
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window["id"]])
         *modifiers, name = key.split("+")
         self.sway.type_keys(*(w for m in modifiers for w in ("-M", m)), "-k", name,
                             *(w for m in modifiers for w in ("-m", m)))
@@ -83,9 +90,16 @@ class WaylandCase(e2e.Case):
 
         return e2e.wait_for(same_twice, interval=0.2) or window
 
-    def click_last_button(self, window):
+    def refocus(self, window):
+        self.sway.swaymsg(f"[con_id={window['id']}]", "focus")
+        self.focused_at[window["id"]] = time.monotonic()
+
+    def click_last_button(self, window, guarded=False):
         """Clicks the last button of the row at the bottom right of the
-        window's content, below sway's title bar."""
+        window's content, below sway's title bar, once the window's input
+        guard is over, or at once when `guarded`."""
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window["id"]])
         window = self.settled(window)
         rect, content = window["rect"], window["window_rect"]
         self.sway.click(rect["x"] + content["x"] + content["width"] - 40,
@@ -102,6 +116,37 @@ class WaylandCase(e2e.Case):
 
 class ButtonSetTest(dialog_cases.ButtonSetCases, WaylandCase):
     pass
+
+
+class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
+    pass
+
+
+class CloseTest(WaylandCase):
+    """The compositor asks the window to close, as its title bar's button or
+    a key of its own does: the box answers as Esc does, or stays where it
+    has no cancel answer."""
+
+    def setUp(self):
+        super().setUp()
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
+
+    def test_closing_answers_as_escape_or_is_refused(self):
+        for button_type, expected in (("OK", FIRST), ("OKCANCEL", NOTHING),
+                                      ("YESNOCANCEL", NOTHING), ("YESNO", "stays")):
+            with self.subTest(button_type):
+                self.record.unlink(missing_ok=True)
+                process = self.start(f"-buttonType={button_type}", f"-caption=Close {button_type}")
+                window = self.window(f"Close {button_type}")
+                self.sway.swaymsg(f"[con_id={window['id']}]", "kill")
+                if expected == "stays":
+                    with self.assertRaises(subprocess.TimeoutExpired):
+                        process.wait(timeout=1)
+                    self.press(window, "Return")
+                    expected = FIRST
+                self.assert_ended(process)
+                self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10),
+                                 expected)
 
 
 class RunTest(dialog_cases.RunCases, WaylandCase):

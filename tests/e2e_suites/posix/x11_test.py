@@ -46,6 +46,7 @@ class DialogCase(e2e.Case):
         suppressions = pathlib.Path(__file__).with_name("tsan-gtk.supp")
         self.env["TSAN_OPTIONS"] += f" suppressions={suppressions}"
         self.stderr = self.dir / "stderr"
+        self.focused_at = {}  # window: when it got the focus, as far as known
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
@@ -53,6 +54,8 @@ class DialogCase(e2e.Case):
                                        stdin=subprocess.DEVNULL, stderr=stderr,
                                        start_new_session=True)
         self.addCleanup(self.end, process)
+        # X gives the windows of a new client the numbers of an ended one.
+        self.focused_at.clear()
         return process
 
     @staticmethod
@@ -71,17 +74,24 @@ class DialogCase(e2e.Case):
         """The visible window of exactly this title."""
         found = e2e.wait_for(lambda: self.shown(title))
         self.assertTrue(found, f"no window titled {title!r}")
+        self.focused_at.setdefault(found[0], time.monotonic())
         return found[0]
 
     def shown(self, title):
         return self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
 
     def focus(self, window):
+        if window not in self.focused_at or self.xdotool("getwindowfocus") != [window]:
+            self.focused_at[window] = time.monotonic()
         self.xdotool("windowfocus", window)
         self.assertTrue(e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [window]))
 
-    def press(self, window, key):
+    def press(self, window, key, guarded=False):
+        """Presses the key once the window's input guard is over, or at once
+        when `guarded`."""
         self.focus(window)
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window])
         self.xdotool("key", key)
 
     def geometry(self, window):
@@ -93,11 +103,17 @@ class DialogCase(e2e.Case):
         g = self.geometry(window)
         return g["WIDTH"], g["HEIGHT"]
 
-    def click_last_button(self, window):
-        """Clicks the last button of the row at the bottom right."""
+    def refocus(self, window):
+        self.focus(window)
+
+    def click_last_button(self, window, guarded=False):
+        """Clicks the last button of the row at the bottom right, once the
+        window's input guard is over, or at once when `guarded`."""
         width, height = self.size(window)
         x, y = width - 40, height - 20
         self.focus(window)
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window])
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
     def screenshot(self, window, name):
@@ -133,6 +149,22 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, DialogCase):
                 self.record.unlink(missing_ok=True)
                 self.answer(button_type, 1, key, expected,
                             screenshot=f"gtk-ja-{button_type.lower()}")
+
+
+class InputGuardTest(dialog_cases.InputGuardCases, DialogCase):
+    def test_a_key_held_from_before_counts_once_pressed_again(self):
+        self.xdotool("keydown", "Return")
+        self.addCleanup(self.xdotool, "keyup", "Return")
+        process = self.start("-buttonType=YESNO", "-caption=Held")
+        window = self.window("Held")
+        self.focus(window)
+        dialog_cases.wait_out_guard(self.focused_at[window])
+        self.assert_still_open(process, "Held")
+        self.xdotool("keyup", "Return")
+        self.assert_still_open(process, "Held")
+        self.press(window, "Return")
+        self.assert_ended(process)
+        self.assert_recorded(FIRST)
 
 
 class RunTest(dialog_cases.RunCases, DialogCase):
@@ -244,9 +276,11 @@ class LongTextTest(DialogCase):
 
     def picture(self, window):
         """The window but for its right edge, where the scroll bar's thumb
-        changes as the text is laid out."""
+        changes as the text is laid out, and its row of buttons, where the
+        countdown changes."""
         width, height = self.size(window)
-        return subprocess.run(["import", "-window", window, "-crop", f"{width - 40}x{height}+0+0",
+        return subprocess.run(["import", "-window", window, "-crop",
+                               f"{width - 40}x{height - 60}+0+0",
                                "ppm:-"], env=self.env, check=True, timeout=20,
                               stdout=subprocess.PIPE).stdout
 
@@ -299,6 +333,83 @@ class DialogGlTest(DialogCase):
                     seen = [line for line in environment.read_text().splitlines()
                             if line.startswith("GDK_GL=")]
                     self.assertEqual(seen, [f"GDK_GL={users_gdk_gl}"] if users_gdk_gl else [])
+
+
+class SessionBusTest(DialogCase):
+    """Started without a session bus address, as by cron with DISPLAY alone:
+    the dialog starts no bus of its own (which dbus-x11's autolaunch would,
+    with a second accessibility bus that takes over the display's AT_SPI_BUS),
+    uses the session's bus at $XDG_RUNTIME_DIR/bus where there is one, and
+    the started program gets the environment as it was given."""
+
+    def run_prompt(self):
+        display = Display()
+        self.addCleanup(display.close)
+        self.env["DISPLAY"] = display.name
+        environment = self.dir / "environment"
+        self.env["ASKLET_RECORD_ENVIRONMENT"] = str(environment)
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE", "XDG_RUNTIME_DIR"):
+            self.env.pop(name, None)
+        return display, environment
+
+    def root_property(self, name):
+        return subprocess.run(["xprop", "-root", name], env=self.env, timeout=10,
+                              stdout=subprocess.PIPE, text=True).stdout
+
+    def test_no_bus_is_started_without_one(self):
+        self.write_parameters(self.command1_recording("done"), "-timeout=1500")
+        self.run_prompt()
+        self.env["HOME"] = str(self.dir)  # where an autolaunched bus would keep its files
+        before = set(os.listdir("/proc"))
+        process = self.start()
+        self.window("Asklet")
+        self.assert_ended(process)
+        self.assert_recorded(["done"])
+        for name in ("AT_SPI_BUS", "_DBUS_SESSION_BUS_ADDRESS"):
+            self.assertNotIn("=", self.root_property(name))
+
+        def left_by_the_run(pid):
+            try:
+                return f"HOME={self.dir}".encode() in pathlib.Path(
+                    f"/proc/{pid}/environ").read_bytes().split(b"\0")
+            except OSError:
+                return False
+        started = set(os.listdir("/proc")) - before
+        self.assertEqual([pid for pid in started if pid.isdigit() and left_by_the_run(pid)], [])
+
+    def test_the_session_bus_in_the_runtime_folder_is_used_for_the_dialog_alone(self):
+        runtime = self.dir / "runtime"
+        runtime.mkdir(mode=0o700)
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork",
+                                f"--address=unix:path={runtime}/bus"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (bus.terminate(), bus.wait(10)))
+        self.assertTrue(e2e.wait_for(lambda: (runtime / "bus").exists()))
+        self.write_parameters(self.command1_recording("done"), "-timeout=60000")
+        _, environment = self.run_prompt()
+        self.env["XDG_RUNTIME_DIR"] = str(runtime)
+        process = self.start()
+        window = self.window("Asklet")
+
+        def connected_pids():
+            call = ["dbus-send", f"--bus=unix:path={runtime}/bus", "--print-reply",
+                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus"]
+            names = subprocess.run(call + ["org.freedesktop.DBus.ListNames"], timeout=10,
+                                   stdout=subprocess.PIPE, text=True).stdout
+            pids = set()
+            for name in re.findall(r'string "(:[0-9.]+)"', names):
+                reply = subprocess.run(
+                    call + ["org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}"],
+                    timeout=10, stdout=subprocess.PIPE, text=True).stdout
+                pids.update(int(pid) for pid in re.findall(r"uint32 (\d+)", reply))
+            return pids
+        self.assertTrue(e2e.wait_for(lambda: process.pid in connected_pids()),
+                        "the dialog is not on the session's bus")
+        self.press(window, "Return")
+        self.assert_ended(process)
+        self.assert_recorded(["done"])
+        self.assertFalse([line for line in environment.read_text().splitlines()
+                          if line.startswith("DBUS_SESSION_BUS_ADDRESS=")])
 
 
 class LostDisplayTest(DialogCase):

@@ -1,4 +1,5 @@
-// The module instance of a POSIX process: the program's path as invoked.
+// The program's path: the path it was invoked under, which is its module
+// instance, and its own file.
 #pragma once
 
 #include <string>

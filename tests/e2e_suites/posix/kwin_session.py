@@ -1,0 +1,203 @@
+"""A KWin of its own on Wayland (kwin_wayland --virtual), run as an
+unprivileged user as sway is (sway_session.py), with a session bus. KWin's
+binary carries a file capability, which a container refuses to run, so the
+session runs a copy. The windows are read through a KWin script loaded over
+D-Bus, whose print() lands in KWin's log; keys and clicks go through
+org_kde_kwin_fake_input (kwin_fake_input.py), named for it by a desktop
+file of the session's own."""
+
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import time
+import uuid
+
+from e2e_suites.posix import sway_session
+from e2e_suites.posix.sway_session import PYTHON, unprivileged_user, wait_for
+
+FAKE_INPUT = str(pathlib.Path(__file__).with_name("kwin_fake_input.py"))
+SCREENSHOT = str(pathlib.Path(__file__).with_name("kwin_screenshot.py"))
+# Linux key codes by xdotool's names.
+KEY_CODES = {"Escape": 1, "Tab": 15, "Return": 28, "alt": 56, "space": 57, "ctrl": 29,
+             "shift": 42, "Prior": 104, "Next": 109, "y": 21, "n": 49, "o": 24, "c": 46}
+
+
+class GrantRefused(RuntimeError):
+    """KWin refused what the session's desktop file grants: seen in some
+    sessions and not in others, with the same file and service cache."""
+
+
+class KWin:
+    def __init__(self, width=1280, height=1024, screenshots=False):
+        self.uid, self.gid = unprivileged_user()
+        self.runtime = tempfile.mkdtemp(prefix="asklet-kwin-")
+        os.chown(self.runtime, self.uid, self.gid)
+        home = pathlib.Path(self.runtime, "home")
+        applications = pathlib.Path(self.runtime, "data", "applications")
+        applications.mkdir(parents=True)
+        home.mkdir()
+        # KWin grants the protocol by the path of the client's executable.
+        # KWin grants what a desktop file names to the program that it names,
+        # by the path of its executable. It takes one such file and no more:
+        # a session gets either the keys and clicks or the screenshots.
+        grant = ("X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" if screenshots
+                 else "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input")
+        (applications / "asklet-tests.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Asklet tests\nNoDisplay=true\n"
+            f"Exec={os.path.realpath(PYTHON)}\n{grant}\n")
+        for path in (home, *pathlib.Path(self.runtime, "data").rglob("*"),
+                     pathlib.Path(self.runtime, "data")):
+            os.chown(path, self.uid, self.gid)
+        self.log = open(os.path.join(self.runtime, "kwin.log"), "wb")
+        self.processes = []
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+                    "XDG_RUNTIME_DIR": self.runtime, "LC_ALL": "C.UTF-8",
+                    "XDG_DATA_DIRS": f"{self.runtime}/data:/usr/local/share:/usr/share",
+                    "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.runtime}/bus",
+                    "QT_QPA_PLATFORM": "offscreen"}
+        try:
+            self.start(["dbus-daemon", "--session", "--nofork",
+                        f"--address={self.env['DBUS_SESSION_BUS_ADDRESS']}"], self.env)
+            if not wait_for(lambda: os.path.exists(f"{self.runtime}/bus"), 10):
+                raise RuntimeError("the session bus did not start")
+            # The desktop files as KWin looks them up, in the service cache.
+            subprocess.run(self.as_user(["kbuildsycoca5", "--noincremental"]), env=self.env,
+                           stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                           timeout=60, check=True)
+            kwin = self.share(shutil.which("kwin_wayland"), "kwin")
+            self.process = self.start([kwin, "--virtual", "--width", str(width), "--height",
+                                       str(height), "--socket", "wayland-kwin"], self.env)
+            self.env["WAYLAND_DISPLAY"] = "wayland-kwin"
+            if not wait_for(lambda: self.process.poll() is not None or
+                            self.windows() is not None, 30):
+                raise RuntimeError("KWin did not start: " + self.log_text())
+            if self.process.poll() is not None:
+                raise RuntimeError("KWin ended: " + self.log_text())
+            if not screenshots:
+                self._start_input()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_input(self):
+        self.share(sway_session.POINTER)  # the Wayland connection it speaks through
+        # KWin may refuse the protocol to a client that comes while it still
+        # reads its service cache: such a client is started again.
+        for _ in range(10):
+            self.input = self.start([PYTHON, self.share(FAKE_INPUT)], self.env,
+                                    stdout=subprocess.PIPE)
+            if self.input.stdout.readline() == b"ready\n":
+                return
+            self.input.wait(timeout=10)
+            time.sleep(1)
+        raise GrantRefused("KWin refused org_kde_kwin_fake_input to the tests' client")
+
+    share = sway_session.Sway.share
+    as_user = sway_session.Sway.as_user
+
+    def start(self, argv, env, stdout=None, stderr=None):
+        process = subprocess.Popen(self.as_user(argv), env=env, stdin=subprocess.PIPE,
+                                   stdout=stdout or self.log, stderr=stderr or self.log,
+                                   start_new_session=True)
+        self.processes.append(process)
+        return process
+
+    def log_text(self):
+        return pathlib.Path(self.runtime, "kwin.log").read_text(errors="replace")[-3000:]
+
+    def _gdbus(self, path, method, *arguments):
+        return subprocess.run(self.as_user(
+            ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path,
+             "--method", method, *arguments]), env=self.env, stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=10)
+
+    def script(self, body):
+        """Runs a KWin script; what it printed after its token, or None."""
+        token = "asklet-" + uuid.uuid4().hex
+        log = pathlib.Path(self.runtime, "kwin.log")
+        start = log.stat().st_size
+        path = os.path.join(self.runtime, token + ".js")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(f'print("{token} " + JSON.stringify((function () {{ {body} }})()));\n')
+        os.chmod(path, 0o644)
+        try:
+            loaded = self._gdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, token)
+            number = loaded.stdout.decode().strip("(,)\n ")
+            if loaded.returncode != 0 or not number.lstrip("-").isdigit():
+                return None
+            self._gdbus(f"/{number}", "org.kde.kwin.Script.run")
+
+            def printed():
+                with open(log, "rb") as text:
+                    text.seek(start)
+                    lines = text.read().decode(errors="replace").splitlines()
+                for line in lines:
+                    if token + " " in line:
+                        return line.split(token + " ", 1)[1]
+                return None
+            found = wait_for(printed, 5)
+            self._gdbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", token)
+            return json.loads(found) if found else None
+        finally:
+            os.unlink(path)
+
+    def windows(self):
+        return self.script(
+            # server_frame: the rows of the title bar that KWin draws itself
+            # around the client's buffer (which, drawn by GTK, has a shadow).
+            "return workspace.clientList().map(function (c) { var g = c.frameGeometry;"
+            " return {id: c.internalId.toString(), name: c.caption, focused: c.active,"
+            " pid: c.pid, x: g.x, y: g.y, width: g.width, height: g.height,"
+            " server_frame: Math.max(0, g.height - c.bufferGeometry.height)}; });")
+
+    def _with_window(self, window_id, action):
+        self.script("workspace.clientList().forEach(function (c) {"
+                    f" if (c.internalId.toString() == '{window_id}') {{ {action} }} }}); return 1;")
+
+    def focus(self, window_id):
+        self._with_window(window_id, "workspace.activeClient = c;")
+
+    def close_window(self, window_id):
+        self._with_window(window_id, "c.closeWindow();")
+
+    def _input(self, line):
+        self.input.stdin.write(line.encode() + b"\n")
+        self.input.stdin.flush()
+        if self.input.stdout.readline() != b"done\n":
+            raise RuntimeError("the fake input ended: " + self.log_text())
+
+    def type_keys(self, key):
+        codes = [KEY_CODES[part] for part in key.split("+")]
+        for code in codes:
+            self._input(f"press {code}")
+        for code in reversed(codes):
+            self._input(f"release {code}")
+
+    def click(self, x, y):
+        self._input(f"click {x} {y}")
+
+    def screenshot(self, window):
+        """PNG bytes of the window with its frame."""
+        taken = subprocess.run(self.as_user([PYTHON, self.share(SCREENSHOT), window["id"]]),
+                               env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=30)
+        if b"NoAuthorized" in taken.stderr:
+            raise GrantRefused("KWin refused its screenshots to the tests' client")
+        if taken.returncode != 0:
+            raise RuntimeError("no screenshot: " + taken.stderr.decode(errors="replace"))
+        return taken.stdout
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.log.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
