@@ -9,16 +9,31 @@
 #include "params/option_grammar.h"
 #include "params/option_table.h"
 #include "platform/types.h"
+#include "platform/utf8.h"
 #include "platform/visible_text.h"
 
 namespace {
 
 // A value as the report shows it: visible, and cut, so that a long one
-// leaves room in a box for every other setting and every warning.
+// leaves room in a box for every other setting and every warning. A box
+// wraps a line only at its blanks, so a run without one is cut shorter: a
+// longer run would make a line wider than the screen.
 std::u16string reportValue(std::u16string_view value) {
     constexpr size_t shownCharacters = 200;
-    std::u16string shown = platform::visibleExcerpt(value, shownCharacters);
-    if (value.size() > shownCharacters) {
+    constexpr size_t unbrokenCharacters = 80;
+    size_t characters = 0;
+    size_t end = 0;
+    size_t run = 0;  // as shown: a control takes the room of its name
+    while (end < value.size() && characters < shownCharacters) {
+        const size_t length = platform::isSurrogatePair(value, end) ? 2 : 1;
+        const bool blank = value[end] == u' ' || value[end] == u'\t';
+        run = blank ? 0 : run + platform::visibleText(value.substr(end, length), false).size();
+        if (run > unbrokenCharacters) break;
+        ++characters;
+        end += length;
+    }
+    std::u16string shown = platform::visibleExcerpt(value, characters);
+    if (end < value.size()) {
         shown += messageText(" ({count} characters in all)",
                              {{u"count", decimalText(value.size())}});
     }

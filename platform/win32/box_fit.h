@@ -24,8 +24,9 @@ size_t mostThatCouldFit(::HWND owner, std::wstring_view text);
 // The length of the start of `text` that `box`, laid out with the start of
 // length `shown`, holds on its monitor's work area; `shown` when the box
 // fits and could hold no more, or when a shorter start would not help. With
-// `mayGrowUnmeasured`, a box that fits may also grow by its own lines scaled
-// to the room (its next box is measured again).
+// `mayGrowUnmeasured`, the measure may be helped by guesses (its next box is
+// measured again): a box that fits may grow by its own lines scaled to the
+// room, and text with tabs is also measured broken at its tab stops.
 size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured);
 
 // The start of `text` of that length, ending in "…" where it is cut; a cut

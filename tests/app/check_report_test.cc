@@ -82,13 +82,40 @@ TEST_F(CheckTest, EachValueIsCutAndShownVisiblySoThatEverySettingAndWarningFits)
     const std::u16string report = platform::fake::standardOutput();
     EXPECT_LT(report.size(), 3000u);
     for (const std::u16string& line :
-         {u"  -text=" + std::u16string(200, u'x') + u"... (300000 characters in all)   (parameter "
-                                                   u"file, line 1)\n",
+         {u"  -text=" + std::u16string(80, u'x') + u"... (300000 characters in all)   (parameter "
+                                                  u"file, line 1)\n",
           std::u16string(u"  -caption=<U+200F><U+061C>ok   (command line)\n"),
           std::u16string(u"  -command1=<U+202E>fdp.exe|a   (parameter file, line 2)\n"),
           u"  -paramFile=" + parameterFilePath() + u"   (default)\n",
           std::u16string(u"which starts -command1=<U+202E>fdp.exe|a\n"),
           std::u16string(u":3: -comand2=x names no option and is ignored\n")}) {
+        EXPECT_NE(report.find(line), std::u16string::npos) << std::string(line.begin(), line.end());
+    }
+}
+
+template <class Text>
+Text repeated(const Text& part, int times) {
+    Text text;
+    for (int n = 0; n < times; ++n) text += part;
+    return text;
+}
+
+// A box wraps a line only at its blanks: a value is cut at 200 characters,
+// and inside a run without a blank at 80 as shown, a control counting as its
+// name.
+TEST_F(CheckTest, ARunWithoutABlankIsCutShorterThanAValueWithBlanks) {
+    writeParameterFile("-text=" + std::string(40, 'w') + " " + std::string(300, 'x') +
+                       "\n-caption=" + repeated<std::string>("word ", 60) +
+                       "\n-command2=" + repeated<std::string>("\xE2\x80\xAE", 30) + "\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitSuccess);
+    const std::u16string report = platform::fake::standardOutput();
+    for (const std::u16string& line :
+         {u"  -text=" + std::u16string(40, u'w') + u" " + std::u16string(80, u'x') +
+              u"... (341 characters in all)   (parameter file, line 1)\n",
+          u"  -caption=" + repeated<std::u16string>(u"word ", 40) +
+              u"... (300 characters in all)   (parameter file, line 2)\n",
+          u"  -command2=" + repeated<std::u16string>(u"<U+202E>", 10) +
+              u"... (30 characters in all)   (parameter file, line 3)\n"}) {
         EXPECT_NE(report.find(line), std::u16string::npos) << std::string(line.begin(), line.end());
     }
 }

@@ -6,8 +6,9 @@
 //                             with whether it and its buttons lie wholly on
 //                             the work area ("fits"), the pixels of the work
 //                             area left beside it, across and down ("room"),
-//                             and the height of a line of the message font
-//                             ("line")
+//                             the height of a line of the message font
+//                             ("line") and the distance of its tab stops
+//                             ("tab")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
 //                             and waits until the box has closed
 //   robot gone MS             waits until no message box is open
@@ -160,9 +161,9 @@ HWND textControl(HWND box) {
     return control;
 }
 
-// The height of a line in the message font, which the boxes' texts are in.
-// (A font of another process cannot be selected here.)
-LONG messageLineHeight() {
+// The metrics of the message font, which the boxes' texts are in. (A font
+// of another process cannot be selected here.)
+TEXTMETRICW messageFontMetrics() {
     NONCLIENTMETRICSW fonts{};
     fonts.cbSize = sizeof(fonts);
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(fonts), &fonts, 0);
@@ -174,7 +175,7 @@ LONG messageLineHeight() {
     SelectObject(dc, original);
     ReleaseDC(nullptr, dc);
     DeleteObject(font);
-    return metrics.tmHeight + metrics.tmExternalLeading;
+    return metrics;
 }
 
 std::wstring labelOf(const std::vector<Button>& buttons, HWND window) {
@@ -221,6 +222,7 @@ std::string describeBox(HWND box) {
     GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
 
     HWND text = textControl(box);
+    const TEXTMETRICW font = messageFontMetrics();
     std::string line = "{\"caption\": " + jsonString(windowText(box)) +
                        ", \"text\": " + jsonString(text ? windowText(text) : L"") +
                        ", \"buttons\": [";
@@ -231,7 +233,8 @@ std::string describeBox(HWND box) {
             ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) +
             ", \"fits\": " + (fits ? "true" : "false") + ", \"room\": [" +
             std::to_string(across) + ", " + std::to_string(down) +
-            "], \"line\": " + std::to_string(messageLineHeight()) + "}";
+            "], \"line\": " + std::to_string(font.tmHeight + font.tmExternalLeading) +
+            ", \"tab\": " + std::to_string(8 * font.tmAveCharWidth) + "}";
     return line;
 }
 

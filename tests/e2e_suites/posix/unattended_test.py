@@ -397,7 +397,7 @@ class SilentMistakeTest(Unattended):
         status, report = self.check("-caption=\u200f\u061cok")
         self.assertEqual(1, status)
         self.assertLess(len(report), 3000)
-        for line in ("  -text=" + "x" * 200 + "... (300000 characters in all)   (parameter file, "
+        for line in ("  -text=" + "x" * 80 + "... (300000 characters in all)   (parameter file, "
                      "line 1)", "  -caption=<U+200F><U+061C>ok   (command line)",
                      "  -command1=<U+202E>fdp.exe|a   (parameter file, line 2)",
                      f"  -paramFile={self.dir}/askParam.txt   (default)",

@@ -24,10 +24,6 @@ QUIET_WAIT = 2  # seconds after a run in which no program may start
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
 
 
-# Whether the prefix links a Japanese font to Tahoma (wine_session.py).
-FONT_LINKED = os.environ.get("ASKLET_WINE_FONT_LINK") != "0"
-
-
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
@@ -352,7 +348,9 @@ class Prompt(WineTestCase):
                 self.write_parameters(f"-text={text}")
                 box = self.prompt("-timeout=-1", "OK")
                 cut = box["text"] != text
-                self.assert_fits(box, cut)
+                # A line that the box keeps whole grows by a tab stop at a
+                # time: with less than one left across, it is full.
+                self.assert_fits(box, cut and box["room"][0] >= box["tab"])
                 if cut:
                     self.assertTrue(box["text"].endswith("…"))
                     self.assertTrue(text.startswith(box["text"][:-1]))
@@ -361,12 +359,10 @@ class Prompt(WineTestCase):
         self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs"),
                                    ("名前\t値\t" * 8, "Japanese and tabs")])
 
-    @(unittest.expectedFailure if FONT_LINKED else lambda test: test)
     def test_texts_with_tabs_fill_the_screen_in_a_large_font_too(self):
-        """Not yet with the Japanese font linked to Tahoma: Wine's DrawTextW
-        then keeps a run of tab-separated words on one line in the measure
-        where the box wraps it, so that these are still cut with room to
-        spare. Without the link they pass."""
+        """The Japanese font linked to Tahoma widens the average character
+        and so the tab stops, past which Wine's DrawTextW never breaks a
+        line: many short words, and tabs at a large font."""
         self.assert_tab_texts_fit([("\t".join(f"c{n}" for n in range(300)), "many tabs")])
         self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs")],
                                   pixels=28)
@@ -738,11 +734,9 @@ class ReadsAndReports(WineTestCase):
                       ":3: -comand2=misspelt names no option"):
             self.assertIn(shown, report)
 
-    @unittest.expectedFailure
     def test_check_keeps_every_setting_in_the_box_beside_a_huge_value(self):
-        """Not yet on Windows: the report cuts a value at 200 characters, and
-        200 characters without a blank make a line wider than the screen in
-        Wine's box, whose fit then cuts the report at that line."""
+        """Wine's box wraps only at blanks: a long run without one would make
+        a line wider than the screen, and the box's fit cut the report there."""
         self.write_parameters("-caption=" + "x" * 300000, "-comand2=misspelt")
         box = self.report("--check -timeout=0")
         self.assert_fits(box, cut=box["text"].endswith("…"))
