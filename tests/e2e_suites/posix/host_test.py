@@ -309,7 +309,11 @@ class PlantedCatalogueTest(e2e.Case):
         folder = self.build_tree_language("zz")
         os.chown(folder, NOBODY, NOBODY)
         catalogue = folder / "asklet.mo"
-        self.compile(catalogue, {"{program} (Asklet) {version}": "planted"})
+        # Compiled by root and given to nobody: nobody may not reach a build
+        # tree below a folder that only root can enter, as a checkout in a
+        # private temporary folder.
+        self.compile(catalogue, {"{program} (Asklet) {version}": "planted"}, user=0)
+        os.chown(catalogue, NOBODY, NOBODY)
         self.env["LANGUAGE"] = "zz"
         run = subprocess.run([str(self.program), "--version"], env=self.env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
