@@ -126,6 +126,20 @@ class Case(unittest.TestCase):
         (self.dir / f"{self.program_name}Param.txt").write_text(
             "".join(line + "\n" for line in lines), encoding="utf-8")
 
+    def script_that_is_not_executable(self):
+        """A shell script without its execute bit, whose type's default
+        application needs a terminal emulator, which GLib does not find: its
+        own reason says nothing of the script."""
+        applications = self.dir / "xdg-data" / "applications"
+        (applications / "asklet-test-terminal.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Terminal editor\n"
+            "Exec=vi %f\nTerminal=true\nMimeType=application/x-shellscript;\n")
+        with open(self.dir / "xdg-config" / "mimeapps.list", "a") as defaults:
+            defaults.write("application/x-shellscript=asklet-test-terminal.desktop\n")
+        script = self.dir / "backup.sh"
+        script.write_text("#!/bin/sh\necho backup\n")
+        return script
+
     def recorded(self, timeout=10.0):
         """The arguments of the started program, or None if none started;
         bytes that are not UTF-8 come as Python keeps them in file names."""

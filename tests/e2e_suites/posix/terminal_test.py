@@ -388,16 +388,7 @@ class TerminalLaunchTest(e2e.Case):
         terminal.assert_ended_cleanly(expected_exit_code=1)
 
     def test_a_script_that_is_not_executable_is_told_so(self):
-        # Its type's default application needs a terminal emulator, which
-        # GLib does not find: its own reason says nothing of the script.
-        applications = self.dir / "xdg-data" / "applications"
-        (applications / "asklet-test-terminal.desktop").write_text(
-            "[Desktop Entry]\nType=Application\nName=Terminal editor\n"
-            "Exec=vi %f\nTerminal=true\nMimeType=application/x-shellscript;\n")
-        with open(self.dir / "xdg-config" / "mimeapps.list", "a") as defaults:
-            defaults.write("application/x-shellscript=asklet-test-terminal.desktop\n")
-        script = self.dir / "backup.sh"
-        script.write_text("#!/bin/sh\necho backup\n")
+        script = self.script_that_is_not_executable()
         self.write_parameters(f"-command1={script}", "-timeout=0")
         terminal = e2e.Terminal(self)
         reason = ("It is not executable (chmod +x makes it a program); opened as a document, "

@@ -260,14 +260,7 @@ class FailureBoxTextTest(DialogCase):
     @unittest.skipIf(os.environ.get("ASKLET_SANITIZER") == "thread",
                      "GLib's accessibility threads under the thread sanitizer")
     def test_a_script_that_is_not_executable_is_told_so(self):
-        applications = self.dir / "xdg-data" / "applications"
-        (applications / "asklet-test-terminal.desktop").write_text(
-            "[Desktop Entry]\nType=Application\nName=Terminal editor\n"
-            "Exec=vi %f\nTerminal=true\nMimeType=application/x-shellscript;\n")
-        with open(self.dir / "xdg-config" / "mimeapps.list", "a") as defaults:
-            defaults.write("application/x-shellscript=asklet-test-terminal.desktop\n")
-        script = self.dir / "backup.sh"
-        script.write_text("#!/bin/sh\necho backup\n")
+        script = self.script_that_is_not_executable()
         self.write_parameters(f"-command1={script}", "-timeout=0")
         bus = AccessibilityBus(self)
         self.env = bus.env
