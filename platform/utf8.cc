@@ -58,6 +58,16 @@ std::u16string decode(std::string_view bytes, bool escape) {
     text.reserve(bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII, most of a parameter file, are copied as they stand.
+        size_t run = i;
+        while (run < bytes.size() && static_cast<uint8_t>(bytes[run]) < 0x80) ++run;
+        if (run > i) {
+            const size_t old = text.size();
+            text.resize(old + (run - i));
+            char16_t* out = text.data() + old;
+            for (; i < run; ++i) *out++ = static_cast<char16_t>(bytes[i]);
+            continue;
+        }
         const size_t start = i;
         const char32_t c = nextUtf8(bytes, i);
         if (c != malformed) {
