@@ -21,12 +21,12 @@ NO_BOX = ("ask: no message box can be shown: no display (neither DISPLAY nor WAY
 
 
 class Unattended(e2e.Case):
-    def run_detached(self, *arguments, env=None):
+    def run_detached(self, *arguments, env=None, timeout=30):
         """The program as cron starts it; its exit status, standard output
         and standard error."""
         run = subprocess.run([str(self.program), *arguments], env=env or self.env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, start_new_session=True, timeout=30)
+                             stderr=subprocess.PIPE, start_new_session=True, timeout=timeout)
         stderr = run.stderr.decode()
         self.assert_no_sanitizer_report(stderr)
         return run.returncode, run.stdout.decode(), stderr
@@ -308,8 +308,8 @@ class SilentMistakeTest(Unattended):
     def write_parameter_bytes(self, data):
         (self.dir / "askParam.txt").write_bytes(data)
 
-    def check(self, *arguments):
-        status, report, stderr = self.run_detached("--check", *arguments)
+    def check(self, *arguments, timeout=30):
+        status, report, stderr = self.run_detached("--check", *arguments, timeout=timeout)
         self.assertEqual("", stderr)
         return status, report
 
@@ -411,7 +411,8 @@ class SilentMistakeTest(Unattended):
         def timed_check(line):
             self.write_parameters("-caption=A", *[line] * 1000000)
             started = time.monotonic()
-            status, report = self.check()
+            # A million lines take seconds under ThreadSanitizer, more on a busy machine.
+            status, report = self.check(timeout=600)
             return time.monotonic() - started, status, report
 
         comments, _, _ = timed_check("a comment, as long as the lines that warn")
