@@ -133,6 +133,18 @@ class WineTestCase(unittest.TestCase):
         self.finish()
         return box
 
+    def text_report(self, options, exit_code=1):
+        """Runs the program for a text of its own (the usage, the version,
+        the report): one box captioned with the program's name and an OK
+        button, pressed; nothing started. Gives the box as the robot saw it."""
+        self.start(options)
+        box = self.box()
+        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
+        self.press("OK")
+        self.finish(exit_code)
+        self.assert_nothing_started()
+        return box
+
     def close_boxes(self):
         """Answers what a failed test left open, so that the next finds none."""
         for _ in range(3):
@@ -644,13 +656,7 @@ class TextsInsteadOfARun(WineTestCase):
     def text_box(self, options, exit_code):
         self.write_parameters("-timeout=0", f"-command1={windows_path(self.recorder)}",
                               "-comand2=misspelt")
-        self.start(options)
-        box = self.box()
-        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
-        self.press("OK")
-        self.finish(exit_code)
-        self.assert_nothing_started()
-        return box
+        return self.text_report(options, exit_code)
 
     def test_help(self):
         """The whole usage where its box fits on the work area, else a start
@@ -714,20 +720,11 @@ class ReadsAndReports(WineTestCase):
                 locker.kill()
                 locker.communicate()
 
-    def report(self, options, exit_code=1):
-        self.start(options)
-        box = self.box()
-        self.assertEqual(("asklet.exe", ["OK"]), (box["caption"], box["buttons"]))
-        self.press("OK")
-        self.finish(exit_code)
-        self.assert_nothing_started()
-        return box
-
     def test_check_shows_bidirectional_and_format_controls_visibly(self):
         self.write_parameters("-text=exe.\u202eFDP.txt",
                               "-command2=cmd.exe|/c \u200fcat\u061c replace", "-comand2=misspelt",
                               f"-command1={windows_path(self.recorder)}")
-        report = self.report("--check -timeout=0")["text"]
+        report = self.text_report("--check -timeout=0")["text"]
         for control in ("\u202e", "\u200f", "\u061c"):
             self.assertNotIn(control, report)
         for shown in ("exe.<U+202E>FDP.txt", "<U+200F>cat<U+061C>", "-timeout=",
@@ -738,7 +735,7 @@ class ReadsAndReports(WineTestCase):
         """Wine's box wraps only at blanks: a long run without one would make
         a line wider than the screen, and the box's fit cut the report there."""
         self.write_parameters("-caption=" + "x" * 300000, "-comand2=misspelt")
-        box = self.report("--check -timeout=0")
+        box = self.text_report("--check -timeout=0")
         self.assert_fits(box, cut=box["text"].endswith("…"))
         self.assertIn(":2: -comand2=misspelt names no option", box["text"])
 
@@ -749,7 +746,7 @@ class ReadsAndReports(WineTestCase):
         self.write_parameters()
         for request, exit_code in (("--help", 0), ("--check", 0)):
             with self.subTest(request=request):
-                text = self.report(request, exit_code=exit_code)["text"]
+                text = self.text_report(request, exit_code=exit_code)["text"]
                 self.assertNotIn("\u202e", text)
                 if request == "--check" or not text.endswith("…"):
                     self.assertIn("a<U+202E>txt.exe", text)
@@ -758,7 +755,7 @@ class ReadsAndReports(WineTestCase):
         self.write_parameters(f"-command1={windows_path(self.recorder)}")
         for request in ("/?", "--HELP", "--Version"):
             with self.subTest(request=request):
-                text = self.report(f"{request} -timeout=0", exit_code=0)["text"]
+                text = self.text_report(f"{request} -timeout=0", exit_code=0)["text"]
                 self.assertTrue(text.startswith("Usage: asklet.exe" if "?" in request or "H" in request
                                                 else "asklet.exe (Asklet)"), text[:80])
 
@@ -766,7 +763,7 @@ class ReadsAndReports(WineTestCase):
         stem = os.path.splitext(self.program)[0]
         with open(stem + "Param.txt", "wb") as out:
             out.write(b"-text=a\r\r\n-timeout=0\r\n")
-        report = self.report('--check "-text=Back up now?"')["text"]
+        report = self.text_report('--check "-text=Back up now?"')["text"]
         self.assertRegex(report.lower(), "carriage return")
         self.assertIn('"-text=Back up now?"', report)
         self.assertNotIn('""-text=Back up now?""', report)
