@@ -37,16 +37,8 @@ bool closedForThisThread() {
     return closingThread != ::GetCurrentThreadId();
 }
 
-// The box of this thread's MessageBoxW call, found as it is created, its
-// own window procedure, and whether it has laid itself out (from then on it
-// can be ended).
-thread_local ::HHOOK boxHook = nullptr;
-thread_local ::HWND thisBox = nullptr;
-thread_local ::WNDPROC boxProcedure = nullptr;
-thread_local bool thisBoxLaidOut = false;
-
-// How much of its text this thread's box shows, as lengths of its start
-// (box_fit.h), and how much the box, once laid out, asks for instead.
+// How much of its text a box shows, as lengths of its start (box_fit.h),
+// and how much the box, once laid out, asks for instead.
 struct Fitting {
     std::wstring_view text;
     size_t shown;
@@ -54,7 +46,27 @@ struct Fitting {
     bool lastTry;
     bool nextIsLast;
 };
-thread_local Fitting* fitting = nullptr;
+
+// The box of one MessageBoxW call: the hook that finds it as it is created,
+// the box, its own window procedure, whether it has laid itself out (from
+// then on it can be ended), and its fitting.
+struct WatchedBox {
+    ::HHOOK hook = nullptr;
+    ::HWND box = nullptr;
+    ::WNDPROC procedure = nullptr;
+    bool laidOut = false;
+    Fitting* fitting = nullptr;
+};
+
+// The hook and the box's procedure find their thread's call in a slot of
+// Windows' own thread-local storage. (C++'s thread_local would first set up
+// the C runtime's data for the thread, with calls to the system's server
+// under Wine, on the prompt's way to the screen.)
+const ::DWORD watchedBoxSlot = ::TlsAlloc();
+
+WatchedBox* watchedBox() {
+    return static_cast<WatchedBox*>(::TlsGetValue(watchedBoxSlot));
+}
 
 // Each box that holds more or less than it shows is shown anew; a box whose
 // width follows its text may need a few.
@@ -73,13 +85,15 @@ bool isDialogClass(const wchar_t* name) {
 // moment), the latter to be shown anew with that start. Later, the request
 // of withdrawOtherThreadsBoxes() ends the box on this thread.
 ::LRESULT CALLBACK watchBox(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+    WatchedBox& watched = *watchedBox();
     if (message == endBoxMessage) {
-        if (thisBoxLaidOut) ::EndDialog(box, 0);
+        if (watched.laidOut) ::EndDialog(box, 0);
         return 0;
     }
     if (message == WM_CREATE) reachedBoxStage(BoxStage::initialising);
-    const ::LRESULT result = ::CallWindowProcW(boxProcedure, box, message, wParam, lParam);
+    const ::LRESULT result = ::CallWindowProcW(watched.procedure, box, message, wParam, lParam);
     if (message == WM_INITDIALOG) {
+        Fitting* fitting = watched.fitting;
         if (closedForThisThread()) {
             ::DestroyWindow(box);
         } else if (fitting && !fitting->lastTry) {
@@ -88,7 +102,7 @@ bool isDialogClass(const wchar_t* name) {
             if (fitting->wanted != fitting->shown) ::DestroyWindow(box);
         }
         if (::IsWindow(box)) {
-            thisBoxLaidOut = true;
+            watched.laidOut = true;
             reachedBoxStage(BoxStage::initialised);
         }
     }
@@ -99,39 +113,42 @@ bool isDialogClass(const wchar_t* name) {
 // goes at once: each message that a hook sees costs a call to the server
 // under Wine, and a box makes hundreds as it is built.
 ::LRESULT CALLBACK watchBoxCreation(int code, ::WPARAM wParam, ::LPARAM lParam) {
-    if (code == HCBT_CREATEWND && !thisBox) {
+    WatchedBox& watched = *watchedBox();
+    if (code == HCBT_CREATEWND && !watched.box) {
         const auto* creation = reinterpret_cast<::CBT_CREATEWNDW*>(lParam);
         if (!(creation->lpcs->style & WS_CHILD) && isDialogClass(creation->lpcs->lpszClass)) {
             const auto box = reinterpret_cast<::HWND>(wParam);
-            ::UnhookWindowsHookEx(boxHook);
-            boxHook = nullptr;
+            ::UnhookWindowsHookEx(watched.hook);
+            watched.hook = nullptr;
             {
                 const std::lock_guard lock(boxesLock);
                 if (boxesClosed && closingThread != ::GetCurrentThreadId()) {
                     return 1;  // not created: the box gives 0
                 }
-                thisBox = box;
-                openBoxes.push_back(thisBox);
+                watched.box = box;
+                openBoxes.push_back(box);
             }
-            boxProcedure = reinterpret_cast<::WNDPROC>(::SetWindowLongPtrW(
+            watched.procedure = reinterpret_cast<::WNDPROC>(::SetWindowLongPtrW(
                 box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(watchBox)));
             reachedBoxStage(BoxStage::registered);
             return 0;
         }
     }
-    return ::CallNextHookEx(boxHook, code, wParam, lParam);
+    return ::CallNextHookEx(watched.hook, code, wParam, lParam);
 }
 
 // Shows the box, known to withdrawOtherThreadsBoxes() while it is open.
-int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
-    boxHook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, ::GetCurrentThreadId());
+int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style,
+                   Fitting* fitting) {
+    WatchedBox watched;
+    watched.fitting = fitting;
+    if (!::TlsSetValue(watchedBoxSlot, &watched)) return 0;  // not watched: not shown
+    watched.hook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, ::GetCurrentThreadId());
     const int answer = ::MessageBoxW(owner, text, caption, style);
-    if (boxHook) ::UnhookWindowsHookEx(boxHook);
-    boxHook = nullptr;
+    if (watched.hook) ::UnhookWindowsHookEx(watched.hook);
+    ::TlsSetValue(watchedBoxSlot, nullptr);
     const std::lock_guard lock(boxesLock);
-    std::erase(openBoxes, thisBox);
-    thisBox = nullptr;
-    thisBoxLaidOut = false;
+    std::erase(openBoxes, watched.box);
     return answer;
 }
 
@@ -146,9 +163,8 @@ int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UIN
         fit.lastTry = tries == boxTries;
         fit.nextIsLast = tries + 1 == boxTries;
         const std::wstring shown = startOf(whole, fit.shown);
-        fitting = &fit;
-        const int answer = showWatchedBox(owner, text ? shown.c_str() : nullptr, caption, style);
-        fitting = nullptr;
+        const int answer =
+            showWatchedBox(owner, text ? shown.c_str() : nullptr, caption, style, &fit);
         if (closedForThisThread()) return 0;
         if (fit.wanted == fit.shown) return answer;
         fit.shown = fit.wanted;
