@@ -441,6 +441,12 @@ def print_targets(figs, sizes):
         if r:
             check("Peak memory of the %s ≤ 1.1 × GTK floor" % label, "%.2f × (median of pairs)"
                   % r[0], r[0] <= 1.1)
+    for fig, label, limit in ((figs["win32"], "Windows prompt on screen", 1.05),
+                              (figs["win32_mem"], "Peak memory of the Windows prompt", 1.2)):
+        r = ratio(fig, "floor: MessageBoxW")
+        if r:
+            check("%s ≤ %.2f × MessageBoxW floor" % (label, limit),
+                  "%.2f × (median of pairs)" % r[0], r[0] <= limit)
     for name, _, stripped in sizes:
         if stripped:
             check("%s stripped ≤ 400 KiB" % name, "%s KiB" % number(stripped / 1024),
