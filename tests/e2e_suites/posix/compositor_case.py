@@ -49,14 +49,21 @@ class CompositorCase(e2e.Case):
         self.env["TSAN_OPTIONS"] += f" suppressions={self.suppressions}"
         self.stderr = self.dir / "stderr"
         self.focused_at = {}  # window id: when it got the focus
+        self.program_uid = self.session.uid
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
-            process = subprocess.Popen(self.session.as_user([str(self.program), *arguments]),
-                                       env=self.env, stdin=subprocess.DEVNULL, stderr=stderr,
-                                       start_new_session=True)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
+            return self.spawn([str(self.program), *arguments], self.env, stderr=stderr)
+
+    def spawn(self, argv, env, stdout=None, stderr=None):
+        process = subprocess.Popen(self.session.as_user(argv), env=env,
+                                   stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
+                                   start_new_session=True)
+        self.addCleanup(self.end, process)
         return process
+
+    def readable(self, path):
+        return self.session.share(path)
 
     def shown(self, title):
         return [w for w in self.session.windows() or [] if w["name"] == title and w["width"] > 0]
@@ -69,12 +76,18 @@ class CompositorCase(e2e.Case):
         self.focused_at.setdefault(found[0]["id"], time.monotonic())
         return found[0]
 
+    def has_focus(self, window):
+        return any(w["id"] == window["id"] and w["focused"] for w in self.shown(window["name"]))
+
     def press(self, window, key, guarded=False):
         """Types an xdotool key name ("Return", "alt+n") into the focused
         window once the window's input guard is over, or at once when
         `guarded`."""
         if not guarded:
             dialog_cases.wait_out_guard(self.focused_at[window["id"]])
+        self.type_key(key)
+
+    def type_key(self, key):
         self.session.type_keys(key)
 
     def refocus(self, window):

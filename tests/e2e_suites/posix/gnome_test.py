@@ -30,6 +30,10 @@ class RunTest(dialog_cases.RunCases, GnomeCase):
     pass
 
 
+class OtherWindowTest(dialog_cases.OtherWindowCases, GnomeCase):
+    pass
+
+
 class CloseTest(compositor_case.CloseCases, GnomeCase):
     pass
 

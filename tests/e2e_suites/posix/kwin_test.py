@@ -42,6 +42,10 @@ class RunTest(dialog_cases.RunCases, KWinCase):
     pass
 
 
+class OtherWindowTest(dialog_cases.OtherWindowCases, KWinCase):
+    pass
+
+
 class CloseTest(compositor_case.CloseCases, KWinCase):
     pass
 

@@ -64,6 +64,10 @@ class RunTest(dialog_cases.RunCases, WaylandCase):
     pass
 
 
+class OtherWindowTest(dialog_cases.OtherWindowCases, WaylandCase):
+    pass
+
+
 class LostCompositorTest(WaylandCase):
     """The compositor dies under an open prompt: as on X, the prompt answers
     nothing, one line says why, and the run ends as it always does (a
