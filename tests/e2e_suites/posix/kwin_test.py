@@ -16,14 +16,10 @@ from e2e_suites.posix import dialog_cases, e2e, kwin_session
 @unittest.skipUnless(shutil.which("kwin_wayland"), "KWin is not installed")
 class KWinCase(e2e.Case):
     screenshot_prefix = "kwin"
-    screenshots = False  # a session gets either keys and clicks or screenshots
 
     @classmethod
     def setUpClass(cls):
-        try:
-            cls.shell = kwin_session.KWin(screenshots=cls.screenshots)
-        except kwin_session.GrantRefused as refused:
-            raise unittest.SkipTest(str(refused))
+        cls.shell = kwin_session.KWin()
         built = pathlib.Path(e2e.ASKLET)
         for name in (built.name, "asklet-desktop.so"):
             cls.shell.share(built.with_name(name), "bin")
@@ -84,12 +80,7 @@ class KWinCase(e2e.Case):
         self.shell.click(window["x"] + window["width"] - 40, window["y"] + window["height"] - 20)
 
     def screenshot(self, window, name):
-        if not self.screenshots:
-            return  # this session has the keys and clicks instead
-        try:
-            picture = self.shell.screenshot(window)
-        except kwin_session.GrantRefused as refused:
-            self.skipTest(str(refused))
+        picture = self.shell.screenshot(window)
         e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
         (e2e.SCREENSHOTS / f"{name}.png").write_bytes(picture)
 
@@ -129,8 +120,6 @@ class CloseTest(KWinCase):
 
 
 class LookTest(KWinCase):
-    screenshots = True
-
     def test_a_box_without_a_cancel_answer_gets_no_title_bar_from_kwin(self):
         """KWin's own title bar has a close button; GTK's, of a box that
         cannot be closed, has none."""
