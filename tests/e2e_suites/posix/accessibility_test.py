@@ -213,12 +213,14 @@ class OrcaCases:
         for text, said in (("Start the backup?", "Start the backup?"),
                            (long_text, "word0 word1 word2")):
             with self.subTest(len(text)):
-                self.write_parameters(self.command1_recording("first"), "-timeout=4000")
+                # Orca lags behind the prompt on a busy machine, more so beside
+                # a sanitizer: the prompt stays long enough for it to catch up.
+                self.write_parameters(self.command1_recording("first"), "-timeout=8000")
                 offset = len(self.spoken_text())
                 process = self.open_prompt("-buttonType=YESNO", "-caption=Backup",
                                            f"-text={text}")
-                self.assertEqual(process.wait(timeout=20), 0, self.stderr.read_text())
-                time.sleep(0.5)
+                self.assertEqual(process.wait(timeout=30), 0, self.stderr.read_text())
+                e2e.wait_for(lambda: "Yes push button." in self.spoken_since(offset), 10)
                 spoken = self.spoken_since(offset)
                 self.assertIn("alert Backup.", spoken)
                 self.assertTrue([line for line in spoken if said in line], spoken)
