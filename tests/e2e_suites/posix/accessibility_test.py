@@ -279,12 +279,12 @@ class WaylandAccessibilityCase(PromptOpening, WaylandCase):
     def setUpClass(cls):
         super().setUpClass()
         try:
-            cls.accessibility = AccessibilityBus(cls.sway.runtime, cls.sway.env,
-                                                 cls.sway.as_user)
+            cls.accessibility = AccessibilityBus(cls.session.runtime, cls.session.env,
+                                                 cls.session.as_user)
         except BaseException:
-            cls.sway.close()
+            cls.session.close()
             raise
-        cls.reader = cls.sway.share(READER)
+        cls.reader = cls.session.share(READER)
         cls.keymap_server = None
 
     @classmethod
@@ -300,7 +300,7 @@ class WaylandAccessibilityCase(PromptOpening, WaylandCase):
         """Orca on the Wayland session, with a throwaway X server that only
         lends it the keyboard's map."""
         cls.keymap_server, display = xvfb_display.start_xvfb()
-        return dict(cls.accessibility.env, WAYLAND_DISPLAY=cls.sway.env["WAYLAND_DISPLAY"],
+        return dict(cls.accessibility.env, WAYLAND_DISPLAY=cls.session.env["WAYLAND_DISPLAY"],
                     DISPLAY=display)
 
     def setUp(self):
@@ -317,7 +317,7 @@ class WaylandAccessibilityCase(PromptOpening, WaylandCase):
         # session's user cannot reach where the checkout is private.
         catalogue = pathlib.Path(os.environ.get("ASKLET_BUILD_DIR", "."), "locale",
                                  name.split("_")[0], "LC_MESSAGES", "asklet.mo")
-        if name != "C.UTF-8" and subprocess.run(self.sway.as_user(
+        if name != "C.UTF-8" and subprocess.run(self.session.as_user(
                 ["test", "-r", str(catalogue)])).returncode != 0:
             self.skipTest(f"the session's user cannot read {catalogue}")
         super().use_locale(name)
