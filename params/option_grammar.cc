@@ -33,7 +33,8 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && platform::_wcsnicmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value) {
+bool matchOption(std::u16string_view token, std::u16string_view optionName,
+                 std::u16string_view& value) {
     if (!startsWithNoCase(token, optionName, optionName.size())) return false;
     std::u16string_view rest = token.substr(optionName.size());
     if (!rest.empty() && (rest.front() == u'"' || rest.front() == u'\'')) {
@@ -41,11 +42,11 @@ bool matchOption(std::u16string_view token, std::u16string_view optionName, std:
         rest.remove_prefix(1);
         if (!rest.empty() && rest.back() == quote) rest.remove_suffix(1);
     }
-    value.assign(rest);
+    value = rest;
     return true;
 }
 
-const OptionEntry* matchingOption(std::u16string_view token, std::u16string& value) {
+const OptionEntry* matchingOption(std::u16string_view token, std::u16string_view& value) {
     // Every option name begins with '-', which has no letter case: any other
     // token, such as each comment line of a large file, is spared the ten
     // case-blind comparisons, which are slow on some systems.
