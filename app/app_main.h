@@ -22,8 +22,8 @@ constexpr int exitFailure = 1;
 // Returns the exit status: exitSuccess when the run asked and the chosen
 // command was handed over and taken, or the answer chose none; exitFailure
 // when the parameter file failed, the prompt could not be shown, or the
-// chosen command did not start. "--help", "-h", "--version" and "--check"
-// show their text instead of a run.
+// chosen command did not start. A request as the first argument
+// (requested_action.h) shows its text instead of a run.
 int appMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance,
             const char16_t* commandLine, int showState);
 

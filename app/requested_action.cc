@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::pair<std::u16string_view, RequestedAction> requestWords[] = {
     {u"--help", RequestedAction::help},
+    {u"-help", RequestedAction::help},  // as X programs take it
     {u"-h", RequestedAction::help},
     {u"--version", RequestedAction::version},
     {u"--check", RequestedAction::check},

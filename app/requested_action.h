@@ -8,8 +8,8 @@
 
 enum class RequestedAction { run, help, version, check };
 
-// What the first argument asks for, letter case ignored: help for "--help"
-// or "-h", and for "/?" where `helpSwitch` (the Windows user's help switch),
+// What the first argument asks for, letter case ignored: help for "--help",
+// "-help" or "-h", and for "/?" where `helpSwitch` (the Windows user's help switch),
 // version for "--version", check for "--check"; run for anything else. The
 // words ask nothing anywhere else.
 RequestedAction requestedAction(const TokenList& tokens, bool helpSwitch);

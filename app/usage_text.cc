@@ -57,7 +57,7 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable(
             "                          shows each setting, where it came from, and every warning;"),
         translatable("                          shows no prompt and starts nothing"),
-        translatable("  --help, -h              shows this text"),
+        translatable("  --help, -help, -h       shows this text"),
         translatable("  --version               shows the name and the version"),
         "",
         translatable(

@@ -20,7 +20,9 @@ TEST(RequestedActionTest, OnlyTheFirstArgumentAsksLetterCaseIgnored) {
     } cases[] = {
         {{}, true, RequestedAction::run},
         {{u"-text=--help"}, true, RequestedAction::run},
-        {{u"-help", u"--version=1", u"-check", u"--helpme"}, true, RequestedAction::run},
+        {{u"-text=a", u"-help"}, true, RequestedAction::run},
+        {{u"--version=1", u"-check", u"--helpme"}, true, RequestedAction::run},
+        {{u"-HELP"}, false, RequestedAction::help},
         {{u"--HELP"}, false, RequestedAction::help},
         {{u"-H", u"-text=a"}, false, RequestedAction::help},
         {{u"--Version", u"--help"}, false, RequestedAction::version},

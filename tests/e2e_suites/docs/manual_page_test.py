@@ -13,7 +13,7 @@ PAGE = os.environ["ASKLET_MANUAL_PAGE"]
 
 OPTIONS = {"-buttonType=", "-defaultButton=", "-icon=", "-text=", "-caption=", "-newline=",
            "-timeout=", "-command1=", "-command2=", "-paramFile=",
-           "--check", "--help", "-h", "--version"}
+           "--check", "--help", "-help", "-h", "--version"}
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "PARAMETER FILE", "COMMANDS",
             "EXIT STATUS", "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"]
 

@@ -437,7 +437,8 @@ class RequestOnlyAsTheFirstArgumentTest(Unattended):
 
     def test_any_letter_case_asks_first(self):
         for word, start in (("--HELP", "Usage: ask "), ("-H", "Usage: ask "),
-                            ("--Version", "ask (Asklet) "), ("--CHECK", "Parameter file: ")):
+                            ("-HELP", "Usage: ask "), ("--Version", "ask (Asklet) "),
+                            ("--CHECK", "Parameter file: ")):
             with self.subTest(word):
                 status, text, stderr = self.run_detached(word, "-timeout=0")
                 self.assertEqual((0, ""), (status, stderr))
