@@ -566,10 +566,13 @@ class MemoryLimitTest(e2e.Case):
             out.write(tail)
 
     def test_value_too_large_for_memory_gives_the_two_messages(self):
+        # The lines read before memory ran out are not applied: no warning
+        # speaks of them.
         path = self.dir / "askParam.txt"
-        self.big_file(path, f"{self.command1_recording('no')}\n-text=".encode(), 300,
-                      line_end=b"")
+        head = f"-bogusOption=1\n{self.command1_recording('no')}\n-text=".encode()
+        self.big_file(path, head, 300, line_end=b"")
         self.assert_two_messages(e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB)), path)
+        self.assertNotIn("bogusOption", (self.dir / "stderr").read_text())
 
     def assert_two_messages(self, terminal, path):
         terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=60)
