@@ -85,9 +85,12 @@ std::optional<MisreadOption> misreadOption(std::u16string_view token) {
     const bool spaced = nameStart > 1 || equals > nameEnd;
     if (spaced && !slip) slip = Slip::spaced;
     if (!slip) return std::nullopt;
-    const std::u16string_view name = token.substr(nameStart, nameEnd - nameStart);
+    // Only a name of the option's length can be it, which spares most lines
+    // the case-blind comparisons.
+    const std::u16string_view name = upToNul(token.substr(nameStart, nameEnd - nameStart));
     for (const OptionEntry& option : optionTable) {
-        if (!equalsNoCase(name, option.name.substr(1, option.name.size() - 2))) continue;
+        const std::u16string_view optionName = option.name.substr(1, option.name.size() - 2);
+        if (name.size() != optionName.size() || !equalsNoCase(name, optionName)) continue;
         std::u16string_view value = token.substr(equals + 1);
         if (spaced) value.remove_prefix(std::min(value.find_first_not_of(blanks), value.size()));
         return MisreadOption{*slip, &option, value};

@@ -123,8 +123,10 @@ void TextDecoder::finish() {
 }
 
 void TextDecoder::tidy(size_t from, bool atEnd) {
-    // UTF-8 decodes to no lone surrogate.
+    // UTF-8 decodes to no lone surrogate: only from its first carriage
+    // return on is there anything to do.
     const bool utf16 = encoding_ != Encoding::utf8;
+    if (!utf16) from = std::min(text_.find(u'\r', from), text_.size());
     size_t out = from;
     for (size_t i = from; i < text_.size(); ++i) {
         const char16_t unit = text_[i];
