@@ -175,9 +175,10 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 }
 
 bool ParameterParser::loadParameterFile() {
-    platform::FileRead read = platform::mayReadParameterFile(parameters.paramFile);
-    if (read) {
-        try {
+    platform::FileRead read;
+    try {
+        read = platform::mayReadParameterFile(parameters.paramFile);
+        if (read) {
             // A file that fails part-way gives none of its lines: what the
             // command line gave stands (its values are small, as a command
             // line is).
@@ -192,9 +193,9 @@ bool ParameterParser::loadParameterFile() {
                 parameters = givenBefore;
                 record = recordedBefore;
             }
-        } catch (const std::bad_alloc&) {
-            read = platform::readOutOfMemory();
         }
+    } catch (const std::bad_alloc&) {
+        read = platform::readOutOfMemory();
     }
     if (read) return true;
     record.fileFailure = std::move(read.failure);
