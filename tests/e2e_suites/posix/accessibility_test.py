@@ -196,15 +196,17 @@ class OrcaTest(e2e.Case):
         for text, said in (("Start the backup?", "Start the backup?"),
                            (long_text, "word0 word1 word2")):
             with self.subTest(len(text)):
-                self.write_parameters(self.command1_recording("first"), "-timeout=4000")
+                # Orca lags behind the prompt on a busy machine, more so beside
+                # a sanitizer: the prompt stays long enough for it to catch up.
+                self.write_parameters(self.command1_recording("first"), "-timeout=8000")
                 offset = len(self.spoken_text())
                 process = subprocess.Popen(
                     [str(self.program), "-buttonType=YESNO", "-caption=Backup", f"-text={text}"],
                     env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                stderr = process.communicate(timeout=20)[1].decode(errors="replace")
+                stderr = process.communicate(timeout=30)[1].decode(errors="replace")
                 self.assertEqual(process.returncode, 0, stderr)
                 self.assert_no_sanitizer_report(stderr)
-                time.sleep(0.5)
+                e2e.wait_for(lambda: "Yes push button." in self.spoken_since(offset), 10)
                 spoken = self.spoken_since(offset)
                 self.assertIn("alert Backup.", spoken)
                 self.assertTrue([line for line in spoken if said in line], spoken)

@@ -1,13 +1,25 @@
 """The cases that each display's suite runs against the GTK prompt. A suite
 mixes them into its case class, which gives the display's own ways:
 start(*arguments) -> process, window(title) once it is shown, shown(title),
+has_focus(window), refocus(window),
 press(window, key) with xdotool's key names ("Return", "alt+n"),
+type_key(key) into whichever window has the focus, at once,
 click_last_button(window), screenshot(window, name),
 assert_ended(process, exit_code=0),
+spawn(argv, env, stdout, stderr) -> process for any client of the display,
+run as `program_uid`, and readable(path) for a file that it may read;
 and `screenshot_prefix` for the names of its screenshots."""
 
+import itertools
+import pathlib
+import pwd
+import shlex
 import subprocess
+import threading
 import time
+
+from e2e_suites.posix import e2e
+from e2e_suites.posix.compositor_session import PYTHON
 
 # The prompt holds keys and clicks back for 0.5 s after it gets the focus.
 GUARD_SECONDS = 0.5
@@ -20,6 +32,7 @@ def wait_out_guard(focused_at):
 
 
 COMMANDS = ("-command1=record-args|first", "-command2=record-args|second")
+EDITOR = str(pathlib.Path(__file__).with_name("editor_window.py"))
 FIRST, SECOND, NOTHING = ["first"], ["second"], None
 
 
@@ -150,3 +163,155 @@ class InputGuardCases:
         self.assert_ended(process)
         self.assert_recorded(FIRST)
         self.assertIsNone(other.poll())
+
+
+class Editor:
+    """The editor window (editor_window.py) open on the case's display, with
+    the focus, and what it has got."""
+
+    def __init__(self, case, title="Editor"):
+        self.process = case.spawn([PYTHON, case.readable(EDITOR), title], case.env,
+                                  stdout=subprocess.PIPE)
+        self.events = []  # (time.monotonic(), line) of each line it printed
+        reader = threading.Thread(target=self._read, daemon=True)
+        reader.start()
+        case.addCleanup(self._close, reader)
+        window = e2e.wait_for(lambda: case.shown(title))
+        case.assertTrue(window, f"no editor window: {self.events}")
+        case.refocus(window[0])
+        case.assertTrue(e2e.wait_for(lambda: self.focus_held() is True),
+                        f"the editor did not get the focus: {self.events}")
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.events.append((time.monotonic(), line.decode().strip()))
+
+    def _close(self, reader):
+        self.process.kill()
+        self.process.wait(timeout=10)
+        reader.join(timeout=10)
+        self.process.stdout.close()
+
+    def keys(self):
+        """The names of the keys pressed in it so far, GDK's ("Return")."""
+        return [line[len("key "):] for _, line in self.events if line.startswith("key ")]
+
+    def focus_held(self, steady=0.1):
+        """Whether it has had the focus, or lacked it, for `steady` seconds
+        now; None while that changes: sway takes the focus away for a moment
+        for each new keyboard on the seat (each wtype)."""
+        changes = [(at, line == "active yes") for at, line in self.events
+                   if line.startswith("active ")]
+        if not changes:
+            return False
+        at, active = changes[-1]
+        return active if time.monotonic() - at >= steady else None
+
+
+class Typist:
+    """Someone typing into whichever window has the focus: KEYS in turn, one
+    every `interval` seconds, from a thread of its own, until told to stop."""
+
+    KEYS = ("y", "o", "Return", "n", "c", "space")
+
+    def __init__(self, case, interval=0.05):
+        self.typed = []
+        self._last = None  # the keys to type last, once told to stop
+        self._thread = threading.Thread(target=self._type, args=(case, interval), daemon=True)
+        self._thread.start()
+        case.addCleanup(self.stop)
+
+    def _type(self, case, interval):
+        for key in itertools.cycle(self.KEYS):
+            if self._last is not None:
+                break
+            case.type_key(key)
+            self.typed.append(key)
+            time.sleep(interval)
+        for key in self._last:
+            case.type_key(key)
+            self.typed.append(key)
+
+    def stop(self, last=()):
+        """Types the keys `last` at once, then stops; returns once it has."""
+        if self._last is None:
+            self._last = last
+        self._thread.join(timeout=30)
+
+
+class OtherWindowCases:
+    """Someone works in another window, an editor, while the prompt is up or
+    as it appears, and leaves the prompt to its timeout."""
+
+    timeout_seconds = 6
+
+    def setUp(self):
+        super().setUp()
+        self.write_parameters(self.command1_recording("first"),
+                              f"-command2={self.recorder}|second",
+                              f"-timeout={self.timeout_seconds * 1000}")
+
+    def start_as_cron(self, *arguments):
+        """Starts the program as cron starts a job: a line for sh -c, in a
+        session of its own, with no terminal, its output going to a file
+        (cron mails it), and cron's few variables with the display added as
+        README's crontab line does; besides them only the recorder's file and
+        the sanitizers' options."""
+        user = pwd.getpwuid(self.program_uid)
+        env = {"HOME": user.pw_dir, "LOGNAME": user.pw_name, "SHELL": "/bin/sh",
+               "PATH": "/usr/bin:/bin"}
+        env.update((name, self.env[name]) for name in (
+            "DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "ASKLET_RECORD",
+            "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS") if name in self.env)
+        with open(self.stderr, "wb") as output:
+            return self.spawn(["/bin/sh", "-c", shlex.join([str(self.program), *arguments])],
+                              env, stdout=output, stderr=output)
+
+    def assert_timed_out(self, process, began, expected):
+        """The run ends by the timeout, with the timeout's answer."""
+        self.assert_ended(process)
+        self.assertGreaterEqual(time.monotonic() - began, self.timeout_seconds)
+        self.assert_recorded(expected)
+
+    def test_the_timeout_answers_while_another_window_has_the_focus(self):
+        began = time.monotonic()
+        process = self.start("-buttonType=YESNO", "-defaultButton=2", "-caption=Left alone")
+        self.window("Left alone")
+        editor = Editor(self)
+        typed = ["y", "Return", "n", "space", "Return"]
+        for key in typed:
+            self.type_key(key)
+        self.assertTrue(e2e.wait_for(lambda: editor.keys() == typed),
+                        f"the editor got {editor.keys()}")
+        self.assertIsNone(process.poll(), "the prompt answered before its timeout")
+        self.assertTrue(e2e.wait_for(lambda: editor.focus_held() is True, 2),
+                        f"the editor lost the focus: {editor.events}")
+        self.assert_timed_out(process, began, SECOND)
+        self.assertFalse(self.shown("Left alone"))
+        self.assertEqual(editor.keys(), typed)
+
+    def test_keys_typed_in_another_window_as_a_prompt_from_cron_appears_answer_nothing(self):
+        editor = Editor(self)
+        typist = Typist(self)
+        self.assertTrue(e2e.wait_for(lambda: len(editor.keys()) >= 3),
+                        f"the editor got {editor.keys()}")
+        began = time.monotonic()
+        process = self.start_as_cron("-buttonType=YESNO", "-caption=From cron",
+                                     "-text=Start the backup?")
+        self.assertTrue(e2e.wait_for(lambda: editor.focus_held() is False or
+                                     process.poll() is not None, 20),
+                        "the prompt did not take the focus\n" + self.stderr.read_text())
+        # The next keys, meant for the editor, reach the prompt as it appears.
+        typist.stop(last=("Return", "space"))
+        try:
+            process.wait(timeout=GUARD_SECONDS + 0.5)
+            self.fail(f"a key typed in the editor answered the prompt: {self.recorded(1)}")
+        except subprocess.TimeoutExpired:
+            pass
+        self.assertTrue(self.has_focus(self.window("From cron")))
+        got = editor.keys()
+        self.assertEqual(got, typist.typed[:len(got)], "the editor lost keys")
+        self.assertLess(len(got), len(typist.typed), "no key reached the prompt")
+        self.assert_timed_out(process, began, FIRST)
+        self.assertFalse(self.shown("From cron"))
+        self.assertEqual(self.stderr.read_text(), "", "cron would mail this")

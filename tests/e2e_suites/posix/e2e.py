@@ -101,6 +101,13 @@ class Case(unittest.TestCase):
             env[variable] = f"{env.get(variable, '')} {report}".strip()
         return env
 
+    @staticmethod
+    def end(process):
+        """Ends the process if it still runs, so that none of its boxes stays."""
+        if process.poll() is None:
+            process.kill()
+            process.wait(timeout=10)
+
     def discard_sanitizer_reports(self):
         """Drops the reports written so far: a case that provokes one (a fault
         signal sent on purpose) expects them."""

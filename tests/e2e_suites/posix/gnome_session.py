@@ -1,5 +1,5 @@
 """A headless GNOME Shell on Wayland of its own, run as an unprivileged user
-as sway is (sway_session.py): a private permissive system bus (the Shell
+(compositor_session.py): a private permissive system bus (the Shell
 asks it for logind and more, and ends without one), a session bus, and a
 session mode that enables one test-only extension, which turns on the
 Shell's unsafe mode so that its Eval method answers. The tests read the
@@ -10,12 +10,10 @@ import ast
 import json
 import os
 import pathlib
-import shutil
 import subprocess
-import tempfile
 
-from e2e_suites.posix import sway_session
-from e2e_suites.posix.sway_session import unprivileged_user, wait_for
+from e2e_suites.posix import compositor_session
+from e2e_suites.posix.compositor_session import wait_for
 
 EXTENSION = "asklet-tests@asklet"
 SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -39,12 +37,10 @@ KEYVALS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L", "Return": "R
            "Prior": "Page_Up"}
 
 
-class GnomeShell:
+class GnomeShell(compositor_session.Session):
     def __init__(self, width=1280, height=1024):
-        self.uid, self.gid = unprivileged_user()
+        super().__init__("asklet-gnome-", "gnome-shell.log")
         self.height = height
-        self.runtime = tempfile.mkdtemp(prefix="asklet-gnome-")
-        os.chown(self.runtime, self.uid, self.gid)
         home = pathlib.Path(self.runtime, "home")
         data = pathlib.Path(self.runtime, "data")
         extension = data / "gnome-shell" / "extensions" / EXTENSION
@@ -63,8 +59,6 @@ class GnomeShell:
             # No overview: the Shell would start in it, which hides the windows.
             "hasOverview": False}))
         home.mkdir()
-        self.log = open(os.path.join(self.runtime, "gnome-shell.log"), "wb")
-        self.processes = []
         system_bus = os.path.join(self.runtime, "system_bus")
         config = os.path.join(self.runtime, "system.conf")
         with open(config, "w", encoding="utf-8") as out:
@@ -101,13 +95,6 @@ class GnomeShell:
         except BaseException:
             self.close()
             raise
-
-    share = sway_session.Sway.share
-    as_user = sway_session.Sway.as_user
-    start = sway_session.Sway.start
-
-    def log_text(self):
-        return pathlib.Path(self.runtime, "gnome-shell.log").read_text(errors="replace")[-3000:]
 
     def eval(self, script):
         """What the script gives in the Shell, read as JSON; None when Eval
@@ -176,15 +163,3 @@ class GnomeShell:
         data = pathlib.Path(path).read_bytes()
         os.unlink(path)
         return data
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.log.close()
-        shutil.rmtree(self.runtime, ignore_errors=True)

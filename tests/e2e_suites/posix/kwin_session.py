@@ -1,5 +1,5 @@
 """A KWin of its own on Wayland (kwin_wayland --virtual), run as an
-unprivileged user as sway is (sway_session.py), with a session bus. KWin's
+unprivileged user (compositor_session.py), with a session bus. KWin's
 binary carries a file capability, which a container refuses to run, so the
 session runs a copy. The windows are read through a KWin script loaded over
 D-Bus, whose print() lands in KWin's log; keys and clicks go through
@@ -11,12 +11,11 @@ import os
 import pathlib
 import shutil
 import subprocess
-import tempfile
 import time
 import uuid
 
-from e2e_suites.posix import sway_session
-from e2e_suites.posix.sway_session import PYTHON, unprivileged_user, wait_for
+from e2e_suites.posix import compositor_session, sway_session
+from e2e_suites.posix.compositor_session import PYTHON, wait_for
 
 FAKE_INPUT = str(pathlib.Path(__file__).with_name("kwin_fake_input.py"))
 SCREENSHOT = str(pathlib.Path(__file__).with_name("kwin_screenshot.py"))
@@ -30,11 +29,11 @@ class GrantRefused(RuntimeError):
     sessions and not in others, with the same file and service cache."""
 
 
-class KWin:
+class KWin(compositor_session.Session):
+    processes_stdin = subprocess.PIPE  # where the fake input reads its commands
+
     def __init__(self, width=1280, height=1024, screenshots=False):
-        self.uid, self.gid = unprivileged_user()
-        self.runtime = tempfile.mkdtemp(prefix="asklet-kwin-")
-        os.chown(self.runtime, self.uid, self.gid)
+        super().__init__("asklet-kwin-", "kwin.log")
         home = pathlib.Path(self.runtime, "home")
         applications = pathlib.Path(self.runtime, "data", "applications")
         applications.mkdir(parents=True)
@@ -51,8 +50,6 @@ class KWin:
         for path in (home, *pathlib.Path(self.runtime, "data").rglob("*"),
                      pathlib.Path(self.runtime, "data")):
             os.chown(path, self.uid, self.gid)
-        self.log = open(os.path.join(self.runtime, "kwin.log"), "wb")
-        self.processes = []
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
                     "XDG_RUNTIME_DIR": self.runtime, "LC_ALL": "C.UTF-8",
                     "XDG_DATA_DIRS": f"{self.runtime}/data:/usr/local/share:/usr/share",
@@ -95,19 +92,6 @@ class KWin:
             time.sleep(1)
         raise GrantRefused("KWin refused org_kde_kwin_fake_input to the tests' client")
 
-    share = sway_session.Sway.share
-    as_user = sway_session.Sway.as_user
-
-    def start(self, argv, env, stdout=None, stderr=None):
-        process = subprocess.Popen(self.as_user(argv), env=env, stdin=subprocess.PIPE,
-                                   stdout=stdout or self.log, stderr=stderr or self.log,
-                                   start_new_session=True)
-        self.processes.append(process)
-        return process
-
-    def log_text(self):
-        return pathlib.Path(self.runtime, "kwin.log").read_text(errors="replace")[-3000:]
-
     def _gdbus(self, path, method, *arguments):
         return subprocess.run(self.as_user(
             ["gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path,
@@ -117,7 +101,7 @@ class KWin:
     def script(self, body):
         """Runs a KWin script; what it printed after its token, or None."""
         token = "asklet-" + uuid.uuid4().hex
-        log = pathlib.Path(self.runtime, "kwin.log")
+        log = self.log_path
         start = log.stat().st_size
         path = os.path.join(self.runtime, token + ".js")
         with open(path, "w", encoding="utf-8") as out:
@@ -189,15 +173,3 @@ class KWin:
         if taken.returncode != 0:
             raise RuntimeError("no screenshot: " + taken.stderr.decode(errors="replace"))
         return taken.stdout
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.log.close()
-        shutil.rmtree(self.runtime, ignore_errors=True)

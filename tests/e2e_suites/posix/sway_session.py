@@ -1,7 +1,5 @@
 """A headless sway of its own, with no X display, for the Wayland tests and the
-bench. sway refuses to run as root, so under root the compositor and every
-client of it run as an unprivileged user (made when it is missing), through
-setpriv; otherwise as the user who runs the tests.
+bench, run as an unprivileged user under root (compositor_session.py).
 
 The seat gets its input devices before any client starts: a virtual keyboard
 (wtype, held for the session) and a virtual pointer. A client binds a seat's
@@ -13,18 +11,12 @@ import glob
 import json
 import os
 import pathlib
-import pwd
-import shutil
 import subprocess
-import sys
-import tempfile
-import time
 
-USER = "asklet-tests"
+from e2e_suites.posix import compositor_session
+from e2e_suites.posix.compositor_session import PYTHON, wait_for
+
 POINTER = str(pathlib.Path(__file__).with_name("wayland_pointer.py"))
-# The system's Python, which any user may run (sys.executable may lie in a
-# home folder of its own).
-PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 # The key that wtype's keymap gets last, typed after the wanted ones. GTK 3
 # finds a keyval's keys for its key bindings below the keymap's highest key
 # code only, and wtype's keymap holds just the keys it types: without it, the
@@ -32,43 +24,16 @@ PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.execu
 KEYMAP_END = ("-p", "F35")  # released only: nothing is pressed
 
 
-def unprivileged_user():
-    """The user's (uid, gid): the one running, unless that is root."""
-    if os.geteuid() != 0:
-        return os.getuid(), os.getgid()
-    try:
-        entry = pwd.getpwnam(USER)
-    except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-                        "--shell", "/usr/sbin/nologin", USER],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        entry = pwd.getpwnam(USER)  # made here, or by a run beside this one
-    return entry.pw_uid, entry.pw_gid
-
-
-def wait_for(condition, timeout):
-    deadline = time.monotonic() + timeout
-    while not (value := condition()):
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.02)
-    return value
-
-
-class Sway:
+class Sway(compositor_session.Session):
     """The compositor on one headless output of `width`×`height`."""
 
     def __init__(self, width=1024, height=768):
-        self.uid, self.gid = unprivileged_user()
-        self.runtime = tempfile.mkdtemp(prefix="asklet-sway-")
-        os.chown(self.runtime, self.uid, self.gid)
+        super().__init__("asklet-sway-", "sway.log")
         config = os.path.join(self.runtime, "config")
         with open(config, "w", encoding="utf-8") as out:
             out.write(f"xwayland disable\noutput HEADLESS-1 resolution {width}x{height}\n")
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR":
                     self.runtime, "LC_ALL": "C.UTF-8"}
-        self.log = open(os.path.join(self.runtime, "sway.log"), "wb")
-        self.processes = []
         self.process = self.start(["sway", "-c", config], dict(
             self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1"))
         try:
@@ -88,35 +53,9 @@ class Sway:
             self.close()
             raise
 
-    def share(self, path, folder="shared"):
-        """A copy of the file at `path` in `folder` of the session's own,
-        where the session's user may read and run it: the checkout may lie
-        where only root can read (below /root, or a folder made by mktemp).
-        The copy's path."""
-        target = pathlib.Path(self.runtime, folder)
-        target.mkdir(exist_ok=True)
-        return shutil.copy(path, target)
-
     def _socket(self, pattern):
         found = glob.glob(os.path.join(self.runtime, pattern))
         return found[0] if found else None
-
-    def log_text(self):
-        return pathlib.Path(self.runtime, "sway.log").read_text(errors="replace")[-2000:]
-
-    def as_user(self, argv):
-        """The command line that runs argv as the session's user."""
-        if os.geteuid() != 0:
-            return list(argv)
-        return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups",
-                *argv]
-
-    def start(self, argv, env, stdout=None, stderr=None):
-        process = subprocess.Popen(self.as_user(argv), env=env, stdin=subprocess.DEVNULL,
-                                   stdout=stdout or self.log, stderr=stderr or self.log,
-                                   start_new_session=True)
-        self.processes.append(process)
-        return process
 
     def run(self, *argv, timeout=10):
         """Runs a client of the compositor to its end; its standard output."""
@@ -146,9 +85,20 @@ class Sway:
         walk(self.swaymsg("-t", "get_tree"))
         return found
 
-    def type_keys(self, *wtype_arguments):
-        """Keys through a virtual keyboard of their own, e.g. ("-k", "Return")."""
-        self.run("wtype", *wtype_arguments, *KEYMAP_END)
+    def type_keys(self, key):
+        """Types an xdotool key name ("Return", "alt+n") through a virtual
+        keyboard of its own."""
+        *modifiers, name = key.split("+")
+        self.run("wtype", *(w for m in modifiers for w in ("-M", m)), "-k", name,
+                 *(w for m in modifiers for w in ("-m", m)), *KEYMAP_END)
+
+    def focus(self, window_id):
+        self.swaymsg(f"[con_id={window_id}]", "focus")
+
+    def close_window(self, window_id):
+        """Asks the window to close, as a title bar's button or a key of
+        sway's own does."""
+        self.swaymsg(f"[con_id={window_id}]", "kill")
 
     def click(self, x, y):
         for command in (("cursor", "set", str(x), str(y)), ("cursor", "press", "button1"),
@@ -166,18 +116,3 @@ class Sway:
             region = ["-g", "%d,%d %dx%d" % (rect["x"], top, rect["width"],
                                               rect["y"] + rect["height"] - top)]
         return self.run("grim", *region, "-", timeout=20)
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=10)
-        for process in self.processes:
-            if process.stdout:
-                process.stdout.close()
-        self.log.close()
-        shutil.rmtree(self.runtime, ignore_errors=True)

@@ -48,23 +48,24 @@ class DialogCase(e2e.Case):
         self.env["TSAN_OPTIONS"] += f" suppressions={suppressions}"
         self.stderr = self.dir / "stderr"
         self.focused_at = {}  # window: when it got the focus, as far as known
+        self.program_uid = os.geteuid()
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
-            process = subprocess.Popen([str(self.program), *arguments], env=self.env,
-                                       stdin=subprocess.DEVNULL, stderr=stderr,
-                                       start_new_session=True)
-        self.addCleanup(self.end, process)
+            process = self.spawn([str(self.program), *arguments], self.env, stderr=stderr)
         # X gives the windows of a new client the numbers of an ended one.
         self.focused_at.clear()
         return process
 
+    def spawn(self, argv, env, stdout=None, stderr=None):
+        process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                                   stderr=stderr, start_new_session=True)
+        self.addCleanup(self.end, process)
+        return process
+
     @staticmethod
-    def end(process):
-        """Ends the process if it still runs, so that none of its boxes stays."""
-        if process.poll() is None:
-            process.kill()
-            process.wait(timeout=10)
+    def readable(path):
+        return path
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *arguments], env=self.env, timeout=10,
@@ -88,10 +89,13 @@ class DialogCase(e2e.Case):
         return self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
 
     def focus(self, window):
-        if window not in self.focused_at or self.xdotool("getwindowfocus") != [window]:
+        if window not in self.focused_at or not self.has_focus(window):
             self.focused_at[window] = time.monotonic()
         self.xdotool("windowfocus", window)
-        self.assertTrue(e2e.wait_for(lambda: self.xdotool("getwindowfocus") == [window]))
+        self.assertTrue(e2e.wait_for(lambda: self.has_focus(window)))
+
+    def has_focus(self, window):
+        return self.xdotool("getwindowfocus") == [window]
 
     def press(self, window, key, guarded=False):
         """Presses the key once the window's input guard is over, or at once
@@ -99,6 +103,9 @@ class DialogCase(e2e.Case):
         self.focus(window)
         if not guarded:
             dialog_cases.wait_out_guard(self.focused_at[window])
+        self.type_key(key)
+
+    def type_key(self, key):
         self.xdotool("key", key)
 
     def geometry(self, window):
@@ -175,6 +182,10 @@ class InputGuardTest(dialog_cases.InputGuardCases, DialogCase):
 
 
 class RunTest(dialog_cases.RunCases, DialogCase):
+    pass
+
+
+class OtherWindowTest(dialog_cases.OtherWindowCases, DialogCase):
     pass
 
 

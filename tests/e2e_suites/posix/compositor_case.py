@@ -1,0 +1,152 @@
+"""The fixture of the suites that run the GTK prompt on a Wayland compositor
+(sway, GNOME Shell, KWin): one session for each class of cases, the program
+run as the session's user, and the display's ways that the dialog cases
+ask for (dialog_cases.py), through what each session offers: windows()
+(dicts with id, name, focused, and the window's geometry), type_keys(key)
+with xdotool's key names, click(x, y), focus(id), close_window(id) and
+screenshot(window)."""
+
+import os
+import pathlib
+import subprocess
+import time
+
+from e2e_suites.posix import dialog_cases, e2e
+from e2e_suites.posix.dialog_cases import FIRST, NOTHING
+
+
+class CompositorCase(e2e.Case):
+    @classmethod
+    def open_session(cls):
+        """The session that the class's cases run on."""
+        raise NotImplementedError
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = cls.open_session()
+        # The program, its module, the recorder and the sanitizer's
+        # suppressions where the session's user may read and run them.
+        built = pathlib.Path(e2e.ASKLET)
+        for name in (built.name, "asklet-desktop.so"):
+            cls.session.share(built.with_name(name), "bin")
+        cls.recorder = cls.session.share(e2e.RECORDER, "bin")
+        cls.bin = pathlib.Path(cls.recorder).parent
+        cls.suppressions = cls.session.share(pathlib.Path(__file__).with_name("tsan-gtk.supp"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        super().setUp()
+        self.program.unlink()
+        self.program.symlink_to(self.bin / pathlib.Path(e2e.ASKLET).name)
+        self.dir.chmod(0o755)
+        os.chown(self.dir, self.session.uid, self.session.gid)  # the recorder writes here
+        self.env.update(WAYLAND_DISPLAY=self.session.env["WAYLAND_DISPLAY"],
+                        XDG_RUNTIME_DIR=self.session.runtime,
+                        PATH=str(self.bin) + ":" + self.env["PATH"])
+        self.env["TSAN_OPTIONS"] += f" suppressions={self.suppressions}"
+        self.stderr = self.dir / "stderr"
+        self.focused_at = {}  # window id: when it got the focus
+        self.program_uid = self.session.uid
+
+    def start(self, *arguments):
+        with open(self.stderr, "wb") as stderr:
+            return self.spawn([str(self.program), *arguments], self.env, stderr=stderr)
+
+    def spawn(self, argv, env, stdout=None, stderr=None):
+        process = subprocess.Popen(self.session.as_user(argv), env=env,
+                                   stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
+                                   start_new_session=True)
+        self.addCleanup(self.end, process)
+        return process
+
+    def readable(self, path):
+        return self.session.share(path)
+
+    def shown(self, title):
+        return [w for w in self.session.windows() or [] if w["name"] == title and w["width"] > 0]
+
+    def window(self, title):
+        """The window of exactly this title, once it has the focus."""
+        found = e2e.wait_for(lambda: [w for w in self.shown(title) if w["focused"]])
+        self.assertTrue(found, f"no focused window titled {title!r}: {self.session.windows()}\n"
+                               f"{self.stderr.read_text()}")
+        self.focused_at.setdefault(found[0]["id"], time.monotonic())
+        return found[0]
+
+    def has_focus(self, window):
+        return any(w["id"] == window["id"] and w["focused"] for w in self.shown(window["name"]))
+
+    def press(self, window, key, guarded=False):
+        """Types an xdotool key name ("Return", "alt+n") into the focused
+        window once the window's input guard is over, or at once when
+        `guarded`."""
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window["id"]])
+        self.type_key(key)
+
+    def type_key(self, key):
+        self.session.type_keys(key)
+
+    def refocus(self, window):
+        self.session.focus(window["id"])
+        self.focused_at[window["id"]] = time.monotonic()
+
+    def last_button(self, window):
+        """Where the last button of the row at the bottom right is: inside
+        the window's frame, which GTK draws itself, shadow included."""
+        return window["x"] + window["width"] - 40, window["y"] + window["height"] - 20
+
+    def click_last_button(self, window, guarded=False):
+        """Clicks the last button once the window's input guard is over, or
+        at once when `guarded`."""
+        if not guarded:
+            dialog_cases.wait_out_guard(self.focused_at[window["id"]])
+        self.session.click(*self.last_button(window))
+
+    def screenshot(self, window, name):
+        e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        (e2e.SCREENSHOTS / f"{name}.png").write_bytes(self.session.screenshot(window))
+
+    def assert_ended(self, process, exit_code=0):
+        self.assertEqual(process.wait(timeout=10), exit_code, self.stderr.read_text())
+        self.assert_no_sanitizer_report(self.stderr.read_text())
+
+
+class CloseCases:
+    """The compositor asks the window to close, as its title bar's button or
+    a key of its own does: the box answers as Esc does, or stays where it
+    has no cancel answer."""
+
+    closing = (("OK", FIRST), ("OKCANCEL", NOTHING), ("YESNOCANCEL", NOTHING),
+               ("YESNO", "stays"))
+
+    def test_closing_answers_as_escape_or_is_refused(self):
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
+        for button_type, expected in self.closing:
+            with self.subTest(button_type):
+                self.record.unlink(missing_ok=True)
+                process = self.start(f"-buttonType={button_type}", f"-caption=Close {button_type}")
+                window = self.window(f"Close {button_type}")
+                self.session.close_window(window["id"])
+                if expected == "stays":
+                    with self.assertRaises(subprocess.TimeoutExpired):
+                        process.wait(timeout=1)
+                    self.press(window, "Return")
+                    expected = FIRST
+                self.assert_ended(process)
+                self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10),
+                                 expected)
+
+
+class CountdownLookCases:
+    def test_the_countdown_beside_the_buttons(self):
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=9000")
+        process = self.start("-buttonType=YESNO", "-caption=Backup", "-text=Start the backup?")
+        window = self.window("Backup")
+        dialog_cases.wait_out_guard(time.monotonic())
+        self.screenshot(window, f"{self.screenshot_prefix}-countdown")
+        self.assert_ended(process)
+        self.assert_recorded(FIRST)
