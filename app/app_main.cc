@@ -13,6 +13,7 @@
 #include "platform/buffer_query.h"
 #include "platform/module.h"
 #include "platform/threads.h"
+#include "platform/timeout_answer.h"
 #include "platform/visible_text.h"
 
 namespace {
@@ -44,6 +45,7 @@ int runStatus(int32_t answerCode, const std::u16string& command, const CommandLa
 int runPrepared() {
     AppState& state = appState();
     state.answerCode = defaultAnswer();
+    platform::setTimeoutAnswer(state.answerCode);
     startPromptThread();
     startTimeoutThread();
     const platform::HANDLE threads[2] = {state.promptThread, state.timeoutThread};

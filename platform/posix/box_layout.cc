@@ -25,14 +25,11 @@ BoxIcon iconOfStyle(UINT style) {
 
 }  // namespace
 
-const char* timeoutAnswerLabel(UINT style) {
-    const size_t place = (style & MB_DEFMASK) >> 8;
-    const UINT buttons = style & MB_TYPEMASK;
-    // A set this platform does not offer answers as Yes/No/Cancel, as the run does.
-    const bool okSet = buttons == MB_OK || buttons == MB_OKCANCEL;
-    if (place == 0) return okSet ? ok.label : yes.label;
-    if (place == 1 && !okSet) return no.label;
-    return cancel.label;
+const char* answerLabel(int answer) {
+    for (const BoxButton& button : {ok, cancel, yes, no}) {
+        if (button.answer == answer) return button.label;
+    }
+    return nullptr;
 }
 
 // A button set this platform does not offer shows the OK button alone; a

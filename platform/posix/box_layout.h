@@ -33,10 +33,10 @@ struct BoxLayout {
 
 BoxLayout layoutOfStyle(UINT style);
 
-// The English label of the answer that the style's preselected place gives
-// at the timeout, as the device's box numbers its buttons: OK and Cancel, or
-// Yes, No and Cancel; Cancel beyond the set.
-const char* timeoutAnswerLabel(UINT style);
+// The English label of the button that gives this answer, also where the box
+// has no such button (an OK box whose timeout answers Cancel); null for an
+// answer that no button gives.
+const char* answerLabel(int answer);
 
 // One box: its text and caption, which stay the caller's while the box is
 // open (a text may be most of the memory the run has), and its layout.

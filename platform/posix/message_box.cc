@@ -96,11 +96,11 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     BoxContent box{text ? text : u"", caption ? caption : u"", layoutOfStyle(style)};
     box.iconName = iconNameOf(box.layout.icon);
     // The prompt, the one topmost box, counts down to the run's timeout.
-    if (box.layout.topmost) {
+    const char* timeoutAnswerLabel = answerLabel(timeoutAnswer());
+    if (box.layout.topmost && timeoutAnswerLabel) {
         // TRANSLATORS: the answer that the prompt gives by itself, then the
         // seconds left until it does; the two values stay in this order.
-        box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel(style),
-                                  localized("%s in %s s")};
+        box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel, localized("%s in %s s")};
     }
     std::string displayFailure;
     if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {

@@ -2,6 +2,7 @@
 #include "platform/threads.h"
 
 #include "platform/posix/timeout_end.h"
+#include "platform/timeout_answer.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -148,6 +149,23 @@ BOOL CloseHandle(HANDLE handle) {
 std::atomic<int64_t>& timeoutEnd() {
     static std::atomic<int64_t> end{0};
     return end;
+}
+
+namespace {
+
+std::atomic<int32_t>& toldTimeoutAnswer() {
+    static std::atomic<int32_t> answer{0};
+    return answer;
+}
+
+}  // namespace
+
+void setTimeoutAnswer(int32_t answerCode) {
+    toldTimeoutAnswer() = answerCode;
+}
+
+int32_t timeoutAnswer() {
+    return toldTimeoutAnswer();
 }
 
 int64_t monotonicMilliseconds() {

@@ -1,5 +1,6 @@
-// When the run's timeout ends, so that the prompt can show the time left.
-// The timeout is the one Sleep of a run, on the timeout thread.
+// When the run's timeout ends and what it answers, so that the prompt can
+// show the time left. The timeout is the one Sleep of a run, on the timeout
+// thread.
 #pragma once
 
 #include <atomic>
@@ -11,6 +12,9 @@ namespace platform {
 // none has begun, `neverEnds` once the infinite one has.
 constexpr int64_t neverEnds = -1;
 std::atomic<int64_t>& timeoutEnd();
+
+// The answer told by setTimeoutAnswer; 0 while none has been told.
+int32_t timeoutAnswer();
 
 // Now, in the same milliseconds.
 int64_t monotonicMilliseconds();

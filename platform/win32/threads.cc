@@ -1,5 +1,6 @@
 // Threads, waiting and sleeping, from Windows.
 #include "platform/threads.h"
+#include "platform/timeout_answer.h"
 
 #include <windows.h>
 
@@ -54,5 +55,8 @@ BOOL CloseHandle(HANDLE handle) {
 void Sleep(DWORD milliseconds) {
     ::Sleep(milliseconds);
 }
+
+// Windows' own box shows no countdown, so nothing here names the answer.
+void setTimeoutAnswer(int32_t) {}
 
 }  // namespace platform

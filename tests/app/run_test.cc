@@ -70,6 +70,12 @@ TEST_F(RunTest, PromptShowsTheParametersOnTopWithoutOwner) {
                                   platform::MB_ICONWARNING | platform::MB_TOPMOST);
 }
 
+TEST_F(RunTest, ThePlatformIsToldTheAnswerThatTheTimeoutGives) {
+    writeParameterFile("");
+    runToEnd(u"-buttonType=YESNOCANCEL -defaultButton=2", {platform::IDYES});
+    EXPECT_EQ(platform::fake::toldTimeoutAnswer(), platform::IDNO);
+}
+
 TEST_F(RunTest, DefaultsGiveTheJapanesePromptAndAFiveSecondTimeout) {
     writeParameterFile("");
     runToEnd(u"", {platform::IDOK});

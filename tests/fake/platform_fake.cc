@@ -18,6 +18,7 @@
 #include "platform/shell.h"
 #include "platform/start_check.h"
 #include "platform/threads.h"
+#include "platform/timeout_answer.h"
 
 namespace platform {
 
@@ -56,6 +57,7 @@ struct State {
     std::map<std::u16string, std::u16string> startProblems;
     HWND foregroundWindow = nullptr;
     bool hasStandardStreams = true;
+    int32_t timeoutAnswer = 0;
     std::u16string standardOutput;
     std::u16string standardError;
 };
@@ -117,6 +119,7 @@ void reset() {
     s.startProblems.clear();
     s.foregroundWindow = nullptr;
     s.hasStandardStreams = true;
+    s.timeoutAnswer = 0;
     s.standardOutput.clear();
     s.standardError.clear();
 }
@@ -236,7 +239,17 @@ std::u16string standardError() {
     return state().standardError;
 }
 
+int32_t toldTimeoutAnswer() {
+    std::lock_guard lock(state().mutex);
+    return state().timeoutAnswer;
+}
+
 }  // namespace fake
+
+void setTimeoutAnswer(int32_t answerCode) {
+    std::lock_guard lock(state().mutex);
+    state().timeoutAnswer = answerCode;
+}
 
 bool hasStandardStreams() {
     std::lock_guard lock(state().mutex);

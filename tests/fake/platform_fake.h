@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ void setForegroundWindow(HWND window);
 
 // Standard streams: true by default, as a console program has them.
 void setHasStandardStreams(bool has);
+// The answer that the run last told the platform its timeout gives; 0 before.
+int32_t toldTimeoutAnswer();
 // What was written to each stream, UTF-16 as handed over.
 std::u16string standardOutput();
 std::u16string standardError();

@@ -52,17 +52,12 @@ TEST(BoxLayoutTest, IconAndTopmostFromTheStyle) {
     EXPECT_FALSE(layoutOfStyle(MB_OK).topmost);
 }
 
-TEST(BoxLayoutTest, TheTimeoutAnswersAsTheRunDoesWhereNoButtonIsPreselected) {
-    const struct {
-        UINT style;
-        std::string_view label;
-    } cases[] = {
-        {MB_OK, "_OK"},           {MB_OK | MB_DEFBUTTON2, "_Cancel"},
-        {MB_OKCANCEL | MB_DEFBUTTON2, "_Cancel"},  {MB_YESNO | MB_DEFBUTTON2, "_No"},
-        {MB_YESNO | MB_DEFBUTTON3, "_Cancel"},     {MB_YESNOCANCEL | MB_DEFBUTTON3, "_Cancel"},
-        {2 /* a set the platform does not offer */, "_Yes"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(timeoutAnswerLabel(c.style), c.label) << c.style;
+TEST(BoxLayoutTest, EachAnswerIsNamedByItsButtonsLabel) {
+    EXPECT_STREQ(answerLabel(IDOK), "_OK");
+    EXPECT_STREQ(answerLabel(IDCANCEL), "_Cancel");
+    EXPECT_STREQ(answerLabel(IDYES), "_Yes");
+    EXPECT_STREQ(answerLabel(IDNO), "_No");
+    EXPECT_EQ(answerLabel(0), nullptr);
 }
 
 std::string keyNames(const std::vector<TypedKey>& keys) {

@@ -1,7 +1,9 @@
 """The GTK prompt as a screen reader reads it: over AT-SPI, on a private
-accessibility bus in a private D-Bus session, on Xvfb. Its role, modal state
+accessibility bus in a private D-Bus session, on Xvfb and on a headless sway
+(where GTK speaks Wayland, there being no X display). Its role, modal state
 and name, its text short and long, its icon's name in the user's language,
-its buttons with the focused and the default one, and its countdown."""
+its buttons with the focused and the default one, its countdown, and what
+Orca says as it opens: the same cases on both displays."""
 
 import json
 import os
@@ -15,6 +17,7 @@ import unittest
 
 from e2e_suites import xvfb_display
 from e2e_suites.posix import e2e
+from e2e_suites.posix.wayland_test import WaylandCase
 
 READER = pathlib.Path(__file__).with_name("atspi_reader.py")
 SUPPRESSIONS = pathlib.Path(__file__).with_name("tsan-gtk.supp")
@@ -23,30 +26,35 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 class AccessibilityBus:
-    """Xvfb, a D-Bus session of its own and at-spi2-core's accessibility bus
-    on it, as a desktop session starts them."""
+    """A D-Bus session of its own in `folder` and at-spi2-core's accessibility
+    bus on it, as a desktop session starts them, for the display that `env`
+    names; run through `as_user`, the user of that display's clients."""
 
-    def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="asklet-atspi-")
-        self.server, self.display = xvfb_display.start_xvfb()
+    def __init__(self, folder, env, as_user=list):
+        self.as_user = as_user
         self.bus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
-             f"--address=unix:path={self.folder}/bus"],
+            as_user(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                     f"--address=unix:path={folder}/bus"]),
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         address = self.bus.stdout.readline().decode().strip()
-        self.env = {"DISPLAY": self.display, "DBUS_SESSION_BUS_ADDRESS": address,
-                    "HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
-                    "PATH": os.environ["PATH"]}
+        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=address, HOME=folder,
+                        XDG_RUNTIME_DIR=folder)
         self.launcher = subprocess.Popen(
-            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        e2e.wait_for(lambda: "AT_SPI_BUS" in subprocess.run(
-            ["xprop", "-root", "AT_SPI_BUS"], env=self.env, capture_output=True,
-            text=True).stdout)
+            as_user(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]),
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        if not e2e.wait_for(lambda: subprocess.run(
+                as_user(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                         "--object-path", "/org/a11y/bus", "--method",
+                         "org.a11y.Bus.GetAddress"]), env=self.env,
+                capture_output=True).returncode == 0):
+            self.close()
+            raise RuntimeError("the accessibility bus did not start")
 
-    def read(self, caption):
-        result = subprocess.run([SYSTEM_PYTHON, str(READER), caption], env=self.env,
-                                capture_output=True, timeout=30)
+    def read(self, reader, caption):
+        """What `reader` (atspi_reader.py where the user may run it) finds."""
+        result = subprocess.run(self.as_user([SYSTEM_PYTHON, str(reader), caption]),
+                                env=self.env, capture_output=True, timeout=30)
         return json.loads(result.stdout or b"null")
 
     def close(self):
@@ -55,44 +63,53 @@ class AccessibilityBus:
         self.launcher.wait(timeout=10)
         self.bus.terminate()
         self.bus.wait(timeout=10)
+        self.bus.stdout.close()
+
+
+class XSession:
+    """Xvfb with an accessibility bus, as an X desktop session has them."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="asklet-atspi-")
+        self.server, self.display = xvfb_display.start_xvfb()
+        self.accessibility = AccessibilityBus(
+            self.folder, {"DISPLAY": self.display, "PATH": os.environ["PATH"]})
+        self.env = self.accessibility.env
+        # Orca and pyatspi on X find the bus by the root window's property.
+        e2e.wait_for(lambda: "AT_SPI_BUS" in subprocess.run(
+            ["xprop", "-root", "AT_SPI_BUS"], env=self.env, capture_output=True,
+            text=True).stdout)
+
+    def close(self):
+        self.accessibility.close()
         self.server.terminate()
         self.server.wait(timeout=10)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-@unittest.skipUnless(shutil.which("xprop") and os.path.exists(SYSTEM_PYTHON),
-                     "needs x11-utils and the system's Python with pyatspi")
-class ScreenReaderTest(e2e.Case):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = AccessibilityBus()
+class PromptOpening:
+    """What both displays' cases share: a prompt opened by the display's
+    `start` (the program with these arguments, its standard error in
+    `self.stderr`), ended with the case and its standard error checked."""
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
-    def setUp(self):
-        super().setUp()
-        self.env.pop("NO_AT_BRIDGE")
-        self.env.update(self.session.env, GDK_BACKEND="x11")
-        self.env["TSAN_OPTIONS"] += f" suppressions={SUPPRESSIONS}"
-        self.stderr = self.dir / "stderr"
-        self.write_parameters("-command1=record-args|first", "-timeout=60000")
-
-    def start(self, *arguments):
-        with open(self.stderr, "ab") as stderr:
-            process = subprocess.Popen([str(self.program), *arguments], env=self.env,
-                                       stdin=subprocess.DEVNULL, stderr=stderr)
-        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+    def open_prompt(self, *arguments):
+        process = self.start(*arguments)
         self.addCleanup(lambda: self.assert_no_sanitizer_report(self.stderr.read_text()))
+        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
         return process
+
+
+class ScreenReaderCases:
+    """What a screen reader finds of the prompt, on any display: the display's
+    case gives `open_prompt` and `read` (the prompt as atspi_reader.py prints
+    it)."""
 
     def read_once(self, caption, condition=lambda found: True):
         """The prompt as read, once `condition` holds for it."""
         found = e2e.wait_for(lambda: (lambda f: f if f and condition(f) else None)(
-            self.session.read(caption)), timeout=20, interval=0.2)
+            self.read(caption)), timeout=20, interval=0.2)
         self.assertTrue(found, f"no accessible window named {caption!r}: "
-                               f"{self.session.read(caption)}\n{self.stderr.read_text()}")
+                               f"{self.read(caption)}\n{self.stderr.read_text()}")
         return found
 
     @staticmethod
@@ -100,8 +117,8 @@ class ScreenReaderTest(e2e.Case):
         return [b["name"] for b in found["buttons"] if "focused" in b["states"]]
 
     def test_a_short_prompt_is_a_modal_alert_read_whole(self):
-        self.start("-buttonType=YESNO", "-defaultButton=2", "-caption=Backup",
-                   "-text=Start the backup?")
+        self.open_prompt("-buttonType=YESNO", "-defaultButton=2", "-caption=Backup",
+                         "-text=Start the backup?")
         found = self.read_once("Backup", lambda f: self.focused(f))
         self.assertEqual(found["role"], "alert")
         self.assertIn("modal", found["states"])
@@ -116,7 +133,7 @@ class ScreenReaderTest(e2e.Case):
 
     def test_a_long_text_is_the_alert_s_description_and_whole_in_its_view(self):
         text = " ".join(f"word{i}" for i in range(4000))
-        self.start("-caption=Long", f"-text={text}")
+        self.open_prompt("-caption=Long", f"-text={text}")
         found = self.read_once("Long", lambda f: self.focused(f))
         self.assertEqual(found["role"], "alert")
         self.assertTrue(text.startswith(found["description"].rstrip("…")))
@@ -131,14 +148,14 @@ class ScreenReaderTest(e2e.Case):
         for icon, name in (("EXCLAMATION", "警告"), ("ERROR", "エラー"),
                            ("INFORMATION", "情報"), ("QUESTION", "質問")):
             with self.subTest(icon):
-                process = self.start(f"-icon={icon}", f"-caption=Icon {icon}")
+                process = self.open_prompt(f"-icon={icon}", f"-caption=Icon {icon}")
                 self.assertEqual(self.read_once(f"Icon {icon}")["icons"], [name])
                 process.kill()
                 process.wait()
 
     def test_the_buttons_come_available_by_themselves_and_the_countdown_reads_on_request(self):
         self.write_parameters("-command1=record-args|first", "-timeout=6000")
-        self.start("-buttonType=YESNO", "-caption=Counting")
+        self.open_prompt("-buttonType=YESNO", "-caption=Counting")
         first = self.read_once("Counting", lambda f: self.focused(f))
         self.assertTrue(all("sensitive" in b["states"] for b in first["buttons"]))
         countdown = [t for t in first["labels"] if t and " in " in t]
@@ -150,33 +167,39 @@ class ScreenReaderTest(e2e.Case):
 
     def test_the_infinite_timeout_shows_no_countdown(self):
         self.write_parameters("-command1=record-args|first", "-timeout=4294967295")
-        self.start("-caption=Forever")
+        self.open_prompt("-caption=Forever")
         found = self.read_once("Forever", lambda f: self.focused(f))
         self.assertEqual([t for t in found["labels"] if t and " in " in t], [])
 
 
-
-@unittest.skipUnless(shutil.which("orca") and shutil.which("xprop"), "needs Orca and x11-utils")
-class OrcaTest(e2e.Case):
+class OrcaCases:
     """What Orca says when the prompt opens, with its speech off and its
-    debug file on (it still needs an X server for its keymap)."""
+    debug file on. It reads the keyboard's map from an X server, even on
+    Wayland: the display's case gives it one (`orca_environment`)."""
 
     @classmethod
     def setUpClass(cls):
-        cls.session = AccessibilityBus()
-        cls.debug = pathlib.Path(cls.session.folder, "orca-debug.txt")
-        cls.orca = subprocess.Popen(["orca", "--replace", "-d", "speech",
-                                     f"--debug-file={cls.debug}"], env=cls.session.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not e2e.wait_for(lambda: cls.debug.exists() and cls.debug.stat().st_size, 30):
-            raise unittest.SkipTest("Orca did not start")
+        super().setUpClass()
+        cls.debug = pathlib.Path(cls.accessibility.env["XDG_RUNTIME_DIR"], "orca-debug.txt")
+        try:
+            cls.orca = subprocess.Popen(
+                cls.accessibility.as_user(["orca", "--replace", "-d", "speech",
+                                           f"--debug-file={cls.debug}"]),
+                env=cls.orca_environment(), stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            if not e2e.wait_for(lambda: cls.debug.exists() and cls.debug.stat().st_size, 30):
+                raise RuntimeError("Orca did not start")
+        except BaseException:
+            cls.tearDownClass()
+            raise
         time.sleep(5)  # it goes on starting after its first words in the file
 
     @classmethod
     def tearDownClass(cls):
-        cls.orca.terminate()
-        cls.orca.wait(timeout=10)
-        cls.session.close()
+        if getattr(cls, "orca", None):
+            cls.orca.terminate()
+            cls.orca.wait(timeout=10)
+        super().tearDownClass()
 
     @classmethod
     def spoken_text(cls):
@@ -184,12 +207,6 @@ class OrcaTest(e2e.Case):
 
     def spoken_since(self, offset):
         return re.findall(r"SPEECH OUTPUT: '(.*?)'", self.spoken_text()[offset:])
-
-    def setUp(self):
-        super().setUp()
-        self.env.pop("NO_AT_BRIDGE")
-        self.env.update(self.session.env)
-        self.env["TSAN_OPTIONS"] += f" suppressions={SUPPRESSIONS}"
 
     def test_orca_says_caption_text_countdown_once_and_the_focused_button(self):
         long_text = " ".join(f"word{i}" for i in range(3000))
@@ -200,12 +217,9 @@ class OrcaTest(e2e.Case):
                 # a sanitizer: the prompt stays long enough for it to catch up.
                 self.write_parameters(self.command1_recording("first"), "-timeout=8000")
                 offset = len(self.spoken_text())
-                process = subprocess.Popen(
-                    [str(self.program), "-buttonType=YESNO", "-caption=Backup", f"-text={text}"],
-                    env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                stderr = process.communicate(timeout=30)[1].decode(errors="replace")
-                self.assertEqual(process.returncode, 0, stderr)
-                self.assert_no_sanitizer_report(stderr)
+                process = self.open_prompt("-buttonType=YESNO", "-caption=Backup",
+                                           f"-text={text}")
+                self.assertEqual(process.wait(timeout=30), 0, self.stderr.read_text())
                 e2e.wait_for(lambda: "Yes push button." in self.spoken_since(offset), 10)
                 spoken = self.spoken_since(offset)
                 self.assertIn("alert Backup.", spoken)
@@ -213,6 +227,118 @@ class OrcaTest(e2e.Case):
                 self.assertIn("Yes push button.", spoken)
                 self.assertEqual(len([line for line in spoken if " in " in line and
                                       line.endswith(" s.")]), 1, spoken)
+
+
+@unittest.skipUnless(shutil.which("xprop") and os.path.exists(SYSTEM_PYTHON),
+                     "needs x11-utils and the system's Python with pyatspi")
+class XAccessibilityCase(PromptOpening, e2e.Case):
+    """The prompt on Xvfb, with the accessibility bus of the display."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession()
+        cls.accessibility = cls.session.accessibility
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    @classmethod
+    def orca_environment(cls):
+        return cls.session.env
+
+    def setUp(self):
+        super().setUp()
+        self.env.pop("NO_AT_BRIDGE")
+        self.env.update(self.session.env, GDK_BACKEND="x11")
+        self.env["TSAN_OPTIONS"] += f" suppressions={SUPPRESSIONS}"
+        self.stderr = self.dir / "stderr"
+        self.write_parameters("-command1=record-args|first", "-timeout=60000")
+
+    def start(self, *arguments):
+        with open(self.stderr, "ab") as stderr:
+            return subprocess.Popen([str(self.program), *arguments], env=self.env,
+                                    stdin=subprocess.DEVNULL, stderr=stderr)
+
+    def read(self, caption):
+        return self.accessibility.read(READER, caption)
+
+
+@unittest.skipUnless(shutil.which("sway") and os.path.exists(SYSTEM_PYTHON),
+                     "needs sway and the system's Python with pyatspi")
+# With a session bus, GTK on Wayland speaks D-Bus from GLib's uninstrumented
+# threads (GDBus), which hand memory over by locks that the thread sanitizer
+# cannot see; its reports there are GLib's, whatever suppression is tried.
+@unittest.skipIf(os.environ.get("ASKLET_SANITIZER") == "thread",
+                 "GLib's D-Bus threads on Wayland under the thread sanitizer")
+class WaylandAccessibilityCase(PromptOpening, WaylandCase):
+    """The prompt on sway, as the session's user, with an accessibility bus
+    that GTK finds through the session bus."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        try:
+            cls.accessibility = AccessibilityBus(cls.session.runtime, cls.session.env,
+                                                 cls.session.as_user)
+        except BaseException:
+            cls.session.close()
+            raise
+        cls.reader = cls.session.share(READER)
+        cls.keymap_server = None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.keymap_server:
+            cls.keymap_server.terminate()
+            cls.keymap_server.wait(timeout=10)
+        cls.accessibility.close()
+        super().tearDownClass()
+
+    @classmethod
+    def orca_environment(cls):
+        """Orca on the Wayland session, with a throwaway X server that only
+        lends it the keyboard's map."""
+        cls.keymap_server, display = xvfb_display.start_xvfb()
+        return dict(cls.accessibility.env, WAYLAND_DISPLAY=cls.session.env["WAYLAND_DISPLAY"],
+                    DISPLAY=display)
+
+    def setUp(self):
+        super().setUp()
+        self.env.pop("NO_AT_BRIDGE")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.accessibility.env["DBUS_SESSION_BUS_ADDRESS"]
+        self.write_parameters("-command1=record-args|first", "-timeout=60000")
+
+    def read(self, caption):
+        return self.accessibility.read(self.reader, caption)
+
+    def use_locale(self, name):
+        # The program reads its catalogues from the build tree, which the
+        # session's user cannot reach where the checkout is private.
+        catalogue = pathlib.Path(os.environ.get("ASKLET_BUILD_DIR", "."), "locale",
+                                 name.split("_")[0], "LC_MESSAGES", "asklet.mo")
+        if name != "C.UTF-8" and subprocess.run(self.session.as_user(
+                ["test", "-r", str(catalogue)])).returncode != 0:
+            self.skipTest(f"the session's user cannot read {catalogue}")
+        super().use_locale(name)
+
+
+class XScreenReaderTest(ScreenReaderCases, XAccessibilityCase):
+    pass
+
+
+class WaylandScreenReaderTest(ScreenReaderCases, WaylandAccessibilityCase):
+    pass
+
+
+@unittest.skipUnless(shutil.which("orca"), "needs Orca")
+class XOrcaTest(OrcaCases, XAccessibilityCase):
+    pass
+
+
+@unittest.skipUnless(shutil.which("orca"), "needs Orca")
+class WaylandOrcaTest(OrcaCases, WaylandAccessibilityCase):
+    pass
 
 
 if __name__ == "__main__":

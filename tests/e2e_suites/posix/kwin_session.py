@@ -3,15 +3,22 @@ unprivileged user (compositor_session.py), with a session bus. KWin's
 binary carries a file capability, which a container refuses to run, so the
 session runs a copy. The windows are read through a KWin script loaded over
 D-Bus, whose print() lands in KWin's log; keys and clicks go through
-org_kde_kwin_fake_input (kwin_fake_input.py), named for it by a desktop
-file of the session's own."""
+org_kde_kwin_fake_input (kwin_fake_input.py) and screenshots through
+ScreenShot2 (kwin_screenshot.py), both granted by a desktop file of the
+session's own.
+
+KWin grants these to the program that a desktop file names, by the path of
+its executable, and reads the first desktop file it finds for that path. The
+system's Python has one of its own (python3.11.desktop, which grants
+nothing), and which of the two comes first changes with each build of the
+service cache: so the tests' clients run a copy of the interpreter that no
+other desktop file names."""
 
 import json
 import os
 import pathlib
 import shutil
 import subprocess
-import time
 import uuid
 
 from e2e_suites.posix import compositor_session, sway_session
@@ -24,29 +31,21 @@ KEY_CODES = {"Escape": 1, "Tab": 15, "Return": 28, "alt": 56, "space": 57, "ctrl
              "shift": 42, "Prior": 104, "Next": 109, "y": 21, "n": 49, "o": 24, "c": 46}
 
 
-class GrantRefused(RuntimeError):
-    """KWin refused what the session's desktop file grants: seen in some
-    sessions and not in others, with the same file and service cache."""
-
-
 class KWin(compositor_session.Session):
     processes_stdin = subprocess.PIPE  # where the fake input reads its commands
 
-    def __init__(self, width=1280, height=1024, screenshots=False):
+    def __init__(self, width=1280, height=1024):
         super().__init__("asklet-kwin-", "kwin.log")
         home = pathlib.Path(self.runtime, "home")
         applications = pathlib.Path(self.runtime, "data", "applications")
         applications.mkdir(parents=True)
         home.mkdir()
-        # KWin grants the protocol by the path of the client's executable.
-        # KWin grants what a desktop file names to the program that it names,
-        # by the path of its executable. It takes one such file and no more:
-        # a session gets either the keys and clicks or the screenshots.
-        grant = ("X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" if screenshots
-                 else "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input")
+        self.python = self.share(os.path.realpath(PYTHON), "client")
         (applications / "asklet-tests.desktop").write_text(
             "[Desktop Entry]\nType=Application\nName=Asklet tests\nNoDisplay=true\n"
-            f"Exec={os.path.realpath(PYTHON)}\n{grant}\n")
+            f"Exec={self.python}\n"
+            "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n"
+            "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n")
         for path in (home, *pathlib.Path(self.runtime, "data").rglob("*"),
                      pathlib.Path(self.runtime, "data")):
             os.chown(path, self.uid, self.gid)
@@ -73,24 +72,18 @@ class KWin(compositor_session.Session):
                 raise RuntimeError("KWin did not start: " + self.log_text())
             if self.process.poll() is not None:
                 raise RuntimeError("KWin ended: " + self.log_text())
-            if not screenshots:
-                self._start_input()
+            self._start_input()
         except BaseException:
             self.close()
             raise
 
     def _start_input(self):
         self.share(sway_session.POINTER)  # the Wayland connection it speaks through
-        # KWin may refuse the protocol to a client that comes while it still
-        # reads its service cache: such a client is started again.
-        for _ in range(10):
-            self.input = self.start([PYTHON, self.share(FAKE_INPUT)], self.env,
-                                    stdout=subprocess.PIPE)
-            if self.input.stdout.readline() == b"ready\n":
-                return
-            self.input.wait(timeout=10)
-            time.sleep(1)
-        raise GrantRefused("KWin refused org_kde_kwin_fake_input to the tests' client")
+        self.input = self.start([self.python, self.share(FAKE_INPUT)], self.env,
+                                stdout=subprocess.PIPE)
+        if self.input.stdout.readline() != b"ready\n":
+            raise RuntimeError("KWin refused org_kde_kwin_fake_input to the tests' client: "
+                               + self.log_text())
 
     def _gdbus(self, path, method, *arguments):
         return subprocess.run(self.as_user(
@@ -165,11 +158,9 @@ class KWin(compositor_session.Session):
 
     def screenshot(self, window):
         """PNG bytes of the window with its frame."""
-        taken = subprocess.run(self.as_user([PYTHON, self.share(SCREENSHOT), window["id"]]),
+        taken = subprocess.run(self.as_user([self.python, self.share(SCREENSHOT), window["id"]]),
                                env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, timeout=30)
-        if b"NoAuthorized" in taken.stderr:
-            raise GrantRefused("KWin refused its screenshots to the tests' client")
         if taken.returncode != 0:
             raise RuntimeError("no screenshot: " + taken.stderr.decode(errors="replace"))
         return taken.stdout

@@ -12,22 +12,10 @@ from e2e_suites.posix import compositor_case, dialog_cases, kwin_session
 @unittest.skipUnless(shutil.which("kwin_wayland"), "KWin is not installed")
 class KWinCase(compositor_case.CompositorCase):
     screenshot_prefix = "kwin"
-    screenshots = False  # a session gets either keys and clicks or screenshots
 
     @classmethod
     def open_session(cls):
-        try:
-            return kwin_session.KWin(screenshots=cls.screenshots)
-        except kwin_session.GrantRefused as refused:
-            raise unittest.SkipTest(str(refused))
-
-    def screenshot(self, window, name):
-        if not self.screenshots:
-            return  # this session has the keys and clicks instead
-        try:
-            super().screenshot(window, name)
-        except kwin_session.GrantRefused as refused:
-            self.skipTest(str(refused))
+        return kwin_session.KWin()
 
 
 class ButtonSetTest(dialog_cases.ButtonSetCases, KWinCase):
@@ -51,8 +39,6 @@ class CloseTest(compositor_case.CloseCases, KWinCase):
 
 
 class LookTest(compositor_case.CountdownLookCases, KWinCase):
-    screenshots = True
-
     def test_a_box_without_a_cancel_answer_gets_no_title_bar_from_kwin(self):
         """KWin's own title bar has a close button; GTK's, of a box that
         cannot be closed, has none."""
