@@ -42,7 +42,8 @@ std::u16string reportValue(std::u16string_view value) {
 
 // A setting's value as an option would give it.
 std::u16string shownValue(const Parameters& parameters, const OptionEntry& option) {
-    return reportValue(option.shown(parameters));
+    std::u16string digits;
+    return reportValue(option.shown(parameters, digits));
 }
 
 std::u16string settingLine(const ParameterParser& parser, const OptionEntry& entry) {

@@ -141,7 +141,7 @@ void warnIgnoredToken(Warnings& warnings, const IgnoredToken& ignored, bool spli
     const bool commandLine = ignored.origin.kind == OptionOrigin::Kind::commandLine;
     const std::u16string token =
         commandLine ? quotedToken(ignored.token) : platform::visibleExcerpt(ignored.token);
-    std::u16string value;
+    std::u16string_view value;
     if (commandLine && isRequestWord(ignored.token, splitCommandLine)) {
         warnings.add(ignored.origin,
                      messageText("{token} asks for a text only as the first argument; here it is "

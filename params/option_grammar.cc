@@ -33,7 +33,8 @@ bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() && platform::_wcsnicmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value) {
+bool matchOption(std::u16string_view token, std::u16string_view optionName,
+                 std::u16string_view& value) {
     if (!startsWithNoCase(token, optionName, optionName.size())) return false;
     std::u16string_view rest = token.substr(optionName.size());
     if (!rest.empty() && (rest.front() == u'"' || rest.front() == u'\'')) {
@@ -41,11 +42,11 @@ bool matchOption(std::u16string_view token, std::u16string_view optionName, std:
         rest.remove_prefix(1);
         if (!rest.empty() && rest.back() == quote) rest.remove_suffix(1);
     }
-    value.assign(rest);
+    value = rest;
     return true;
 }
 
-const OptionEntry* matchingOption(std::u16string_view token, std::u16string& value) {
+const OptionEntry* matchingOption(std::u16string_view token, std::u16string_view& value) {
     // Every option name begins with '-', which has no letter case: any other
     // token, such as each comment line of a large file, is spared the ten
     // case-blind comparisons, which are slow on some systems.
@@ -84,9 +85,12 @@ std::optional<MisreadOption> misreadOption(std::u16string_view token) {
     const bool spaced = nameStart > 1 || equals > nameEnd;
     if (spaced && !slip) slip = Slip::spaced;
     if (!slip) return std::nullopt;
-    const std::u16string_view name = token.substr(nameStart, nameEnd - nameStart);
+    // Only a name of the option's length can be it, which spares most lines
+    // the case-blind comparisons.
+    const std::u16string_view name = upToNul(token.substr(nameStart, nameEnd - nameStart));
     for (const OptionEntry& option : optionTable) {
-        if (!equalsNoCase(name, option.name.substr(1, option.name.size() - 2))) continue;
+        const std::u16string_view optionName = option.name.substr(1, option.name.size() - 2);
+        if (name.size() != optionName.size() || !equalsNoCase(name, optionName)) continue;
         std::u16string_view value = token.substr(equals + 1);
         if (spaced) value.remove_prefix(std::min(value.find_first_not_of(blanks), value.size()));
         return MisreadOption{*slip, &option, value};

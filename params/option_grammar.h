@@ -26,9 +26,11 @@ bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix, size
 bool equalsNoCase(std::u16string_view a, std::u16string_view b);
 
 // True when `token` begins with `optionName`; `value` is then the rest,
-// unquoted: an opening double quote or apostrophe is dropped, and so is the
-// last character when it is the same quote standing after it.
-bool matchOption(std::u16string_view token, std::u16string_view optionName, std::u16string& value);
+// unquoted, a view into the token: an opening double quote or apostrophe is
+// dropped, and so is the last character when it is the same quote standing
+// after it.
+bool matchOption(std::u16string_view token, std::u16string_view optionName,
+                 std::u16string_view& value);
 
 // Whether a token has the form of an option, "-name=...", whether or not it
 // names one: a dash, then letters, digits, dashes or underscores, then "=".

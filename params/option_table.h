@@ -26,18 +26,40 @@ enum class Setting {
     paramFile,
 };
 
+// An option's value as its token holds it, and the token itself where its
+// storage may be given up: a text then takes that storage over, without a
+// copy, as a value may be most of the memory the run has.
+class OptionValue {
+public:
+    OptionValue(std::u16string_view value, std::u16string* token) : value_(value), token_(token) {}
+
+    std::u16string_view view() const { return value_; }
+    // The value as a string of its own.
+    std::u16string take() {
+        if (!token_) return std::u16string(value_);
+        const size_t start = static_cast<size_t>(value_.data() - token_->data());
+        token_->resize(start + value_.size());
+        token_->erase(0, start);
+        return std::move(*token_);
+    }
+
+private:
+    std::u16string_view value_;
+    std::u16string* token_;
+};
+
 struct OptionEntry {
     Setting setting;
     std::u16string_view name;
     // Null for paramFile, which has no mark: only the command line sets it.
     bool Parameters::*given;
-    // Stores an option's unquoted value; a text takes the value's storage
-    // over, without a copy, as a value may be most of the memory the run has;
-    // a path is resolved against the program's path.
-    void (*read)(Parameters& parameters, std::u16string& value, std::u16string_view programPath);
+    // Stores an option's unquoted value; a path is resolved against the
+    // program's path.
+    void (*read)(Parameters& parameters, OptionValue& value, std::u16string_view programPath);
     // The setting as an option would give it: a value name for the style
-    // bits, a number in digits, a text as it stands.
-    std::u16string (*shown)(const Parameters& parameters);
+    // bits, a number in digits (made in `digits`), a text as it stands, not
+    // copied.
+    std::u16string_view (*shown)(const Parameters& parameters, std::u16string& digits);
     // The setting itself where it holds the value as read (a text); null
     // where the value is converted.
     std::u16string Parameters::*asRead = nullptr;
@@ -46,35 +68,36 @@ struct OptionEntry {
 namespace option_reading {
 
 template <auto member, auto convert>
-void converted(Parameters& parameters, std::u16string& value, std::u16string_view) {
-    parameters.*member = convert(value);
+void converted(Parameters& parameters, OptionValue& value, std::u16string_view) {
+    parameters.*member = convert(value.view());
 }
 
 template <auto member>
-void asText(Parameters& parameters, std::u16string& value, std::u16string_view) {
-    parameters.*member = std::move(value);
+void asText(Parameters& parameters, OptionValue& value, std::u16string_view) {
+    parameters.*member = value.take();
 }
 
 // The parameter file that a value names, beside the program unless absolute.
-void parameterFile(Parameters& parameters, std::u16string& value,
-                   std::u16string_view programPath);
+void parameterFile(Parameters& parameters, OptionValue& value, std::u16string_view programPath);
 
 template <auto member>
-std::u16string text(const Parameters& parameters) {
+std::u16string_view text(const Parameters& parameters, std::u16string&) {
     return parameters.*member;
 }
 
 template <auto member, auto name>
-std::u16string named(const Parameters& parameters) {
-    return std::u16string(name(parameters.*member));
+std::u16string_view named(const Parameters& parameters, std::u16string&) {
+    return name(parameters.*member);
 }
 
-inline std::u16string defaultButton(const Parameters& parameters) {
-    return decimalText(static_cast<uint64_t>(defaultButtonNumber(parameters.defaultButton)));
+inline std::u16string_view defaultButton(const Parameters& parameters, std::u16string& digits) {
+    digits = decimalText(static_cast<uint64_t>(defaultButtonNumber(parameters.defaultButton)));
+    return digits;
 }
 
-inline std::u16string timeout(const Parameters& parameters) {
-    return decimalText(parameters.timeout);
+inline std::u16string_view timeout(const Parameters& parameters, std::u16string& digits) {
+    digits = decimalText(parameters.timeout);
+    return digits;
 }
 
 }  // namespace option_reading
@@ -123,9 +146,9 @@ constexpr const OptionEntry& optionOf(Setting setting) {
     return optionTable[static_cast<size_t>(setting)];
 }
 
-// The option that a token names, with its unquoted value in `value`; null
-// when it names none.
-const OptionEntry* matchingOption(std::u16string_view token, std::u16string& value);
+// The option that a token names, with its unquoted value in `value`, a view
+// into the token; null when it names none.
+const OptionEntry* matchingOption(std::u16string_view token, std::u16string_view& value);
 
 // A token that names no option but would with one slip mended: blanks before
 // it, quotes around it, or blanks about the option's name ("-text = x").

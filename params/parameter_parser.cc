@@ -37,6 +37,9 @@ std::u16string failureMessage(std::u16string_view path, std::u16string_view suff
     return message;
 }
 
+// How much of the start of a text its shape looks at.
+constexpr size_t shapeLength = 512;
+
 // The shape of a text whose bytes were read as `readAs`: only the start of the
 // text is looked at.
 FileShape fileShape(std::u16string_view text, platform::TextEncoding readAs) {
@@ -49,7 +52,7 @@ FileShape fileShape(std::u16string_view text, platform::TextEncoding readAs) {
         return FileShape::utf32Mark;
     }
     if (readAs != platform::TextEncoding::utf8) return FileShape::plain;
-    const std::u16string_view start = text.substr(0, 512);
+    const std::u16string_view start = text.substr(0, shapeLength);
     size_t nulsAt[2] = {0, 0};
     for (size_t i = 0; i < start.size(); ++i) nulsAt[i % 2] += start[i] == u'\0' ? 1 : 0;
     const size_t pairs = start.size() / 2;
@@ -107,33 +110,39 @@ std::u16string programFileName(std::u16string_view path) {
     return parts.empty() ? std::u16string() : parts.back();
 }
 
-void option_reading::parameterFile(Parameters& parameters, std::u16string& value,
+void option_reading::parameterFile(Parameters& parameters, OptionValue& value,
                                    std::u16string_view programPath) {
-    parameters.paramFile = resolveParameterFilePath(programPath, value);
+    parameters.paramFile = resolveParameterFilePath(programPath, value.view());
 }
 
 bool ParameterParser::applyToken(std::u16string_view token, bool overrideGiven) {
-    std::u16string value;
-    const OptionEntry* option = matchingOption(token, value);
+    applyOption(token, nullptr, overrideGiven);
+    return true;
+}
+
+void ParameterParser::applyOption(std::u16string_view text, std::u16string* token,
+                                  bool overrideGiven) {
+    std::u16string_view value;
+    const OptionEntry* option = matchingOption(text, value);
     if (!option) {
-        recordIgnoredToken(token);
-        return true;
+        recordIgnoredToken(text);
+        return;
     }
     const bool fromFile = origin.kind == OptionOrigin::Kind::parameterFile;
     if (fromFile) ++record.file.optionLines;
     if (option->given) {
-        if (!overrideGiven && parameters.*option->given) return true;
+        if (!overrideGiven && parameters.*option->given) return;
     } else if (!overrideGiven || value.empty()) {
         // Only the command line chooses the file; an empty value keeps the
         // default, and a line of the file that tries is told of.
-        if (fromFile) recordIgnoredToken(token);
-        return true;
+        if (fromFile) recordIgnoredToken(text);
+        return;
     }
-    // Recorded first: reading a text takes the value over.
+    // Recorded first: reading a text may take the token over.
     record.sources[static_cast<size_t>(option->setting)] = {origin, value};
-    option->read(parameters, value, programPath);
+    OptionValue read(value, token);
+    option->read(parameters, read, programPath);
     if (option->given) parameters.*option->given = true;
-    return true;
 }
 
 void ParameterParser::recordIgnoredToken(std::u16string_view token) {
@@ -168,36 +177,59 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 bool ParameterParser::loadParameterFile() {
     platform::FileRead read;
     try {
-        std::u16string fileText;
-        ParameterFileFacts& facts = record.file;
         read = platform::mayReadParameterFile(parameters.paramFile);
-        if (read) read = platform::readTextFile(parameters.paramFile, 1, 0, fileText, &facts.readAs);
         if (read) {
-            facts.shape = fileShape(fileText, facts.readAs);
-            // Each token is a view into the text: its line is one more than
-            // the line feeds before it.
-            const char16_t* counted = fileText.data();
-            int32_t line = 1;
-            std::u16string_view last;
-            forEachToken(fileText, u"\n", parameterFileQuotes, [&](std::u16string_view token) {
-                line += static_cast<int32_t>(std::count(counted, token.data(), u'\n'));
-                counted = token.data();
-                last = token;
-                if (token.find_first_not_of(u" \t\r") != std::u16string_view::npos) {
-                    facts.hasText = true;
-                }
-                origin = {OptionOrigin::Kind::parameterFile, line};
-                applyToken(token, false);
-            });
-            facts.openQuote = openQuote(last, line);
+            // A file that fails part-way gives none of its lines: what the
+            // command line gave stands (its values are small, as a command
+            // line is).
+            const Parameters givenBefore = parameters;
+            const ParseRecord recordedBefore = record;
+            try {
+                read = applyParameterFile();
+            } catch (const std::bad_alloc&) {
+                read = platform::readOutOfMemory();  // a line larger than the memory left
+            }
+            if (!read) {
+                parameters = givenBefore;
+                record = recordedBefore;
+            }
         }
     } catch (const std::bad_alloc&) {
-        read = platform::readOutOfMemory();  // a value larger than the memory that is left
+        read = platform::readOutOfMemory();
     }
     if (read) return true;
     record.fileFailure = std::move(read.failure);
     reportParameterError(failureMessage(parameters.paramFile, readFailedSuffix));
     return false;
+}
+
+platform::FileRead ParameterParser::applyParameterFile() {
+    ParameterFileFacts& facts = record.file;
+    std::u16string start;  // of the text, for its shape
+    // Each line is applied as soon as it has been read, so that the file's
+    // text is never held whole, and a line gathered from several pieces of
+    // it gives its storage to its value.
+    TokenStream lines(u"\n", parameterFileQuotes, [&](StreamedToken& token) {
+        const auto line = static_cast<int32_t>(token.delimitersBefore + 1);
+        if (token.text.find_first_not_of(u" \t\r") != std::u16string_view::npos) {
+            facts.hasText = true;
+        }
+        if (token.quoteOpen) facts.openQuote = openQuote(token.text, line);
+        origin = {OptionOrigin::Kind::parameterFile, line};
+        applyOption(token.text, token.gathered, false);
+    });
+    platform::FileRead read = platform::readTextInPieces(
+        parameters.paramFile,
+        [&](std::u16string_view piece, size_t unitsAfter) {
+            if (start.size() < shapeLength) start += piece.substr(0, shapeLength - start.size());
+            lines.feed(piece, unitsAfter);
+            return true;
+        },
+        &facts.readAs);
+    if (!read) return read;
+    lines.finish();
+    facts.shape = fileShape(start, facts.readAs);
+    return read;
 }
 
 void ParameterParser::reportParameterError(const std::u16string& message) {

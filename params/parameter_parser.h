@@ -7,6 +7,7 @@
 #include "params/parameters.h"
 #include "params/setting_sources.h"
 #include "params/token_splitter.h"
+#include "platform/file_read.h"
 
 // The default parameter file for an empty `value`: the program's path without
 // the extension of its file name, then "Param.txt". Otherwise `value` itself
@@ -40,5 +41,10 @@ public:
     ParseRecord record;
 
 private:
+    // applyToken, for a token whose storage `token` may be taken over by the
+    // value (null: none).
+    void applyOption(std::u16string_view text, std::u16string* token, bool overrideGiven);
+    // Applies the file's lines as they are read.
+    platform::FileRead applyParameterFile();
     void recordIgnoredToken(std::u16string_view token);
 };

@@ -1,6 +1,7 @@
 // Cuts a text into tokens at delimiters, keeping quoted stretches whole.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,49 @@ TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,
 // when every quote is closed. Only a list's last token can hold one.
 size_t unclosedQuote(std::u16string_view token, std::u16string_view quotes);
 
-// The same tokens, each handed to `take` in order as a view into `input`, so
-// that a large text is cut without a copy of it.
-void forEachToken(std::u16string_view input, std::u16string_view delimiters,
-                  std::u16string_view quotes, const std::function<void(std::u16string_view)>& take);
+// A token as the stream hands it over.
+struct StreamedToken {
+    std::u16string_view text;
+    // The token gathered from several pieces, which the taker may take over;
+    // null when `text` lies in the piece just fed.
+    std::u16string* gathered;
+    // Delimiter characters in the input before the token, quoted ones too:
+    // for lines, the token's line less one.
+    size_t delimitersBefore;
+    // The last token, which a quote that nothing closes runs to the end.
+    bool quoteOpen;
+};
+
+// The same tokens of a text that arrives piece by piece, each handed over as
+// soon as it ends, so that a large text is cut without being held whole: a
+// token that lies within one piece is a view into it, only one that spans
+// pieces is gathered.
+class TokenStream {
+public:
+    using Take = std::function<void(StreamedToken& token)>;
+
+    TokenStream(std::u16string_view delimiters, std::u16string_view quotes, Take take)
+        : delimiters_(delimiters), quotes_(quotes), take_(std::move(take)) {}
+
+    // `unitsAfter`: at most how many units the pieces after this one hold,
+    // when known; a large token that spans pieces then gets its room once,
+    // rather than in steps that each hold it twice for a moment.
+    void feed(std::u16string_view piece, size_t unitsAfter = 0);
+    // The input has ended: hands over the last token, if any.
+    void finish();
+
+private:
+    bool isDelimiter(char16_t c) const;
+    bool isQuote(char16_t c) const;
+    void gather(std::u16string_view part, size_t unitsAfter);
+    void hand(std::u16string_view text, std::u16string* gathered);
+
+    std::u16string_view delimiters_;
+    std::u16string_view quotes_;
+    Take take_;
+    bool inToken_ = false;
+    char16_t openQuote_ = 0;  // the quote of the stretch the input is in, or 0
+    size_t delimitersSeen_ = 0;
+    size_t tokenDelimitersBefore_ = 0;
+    std::u16string gathered_;  // the token's start, from earlier pieces
+};

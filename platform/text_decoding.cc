@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/utf8.h"
 
@@ -29,28 +30,16 @@ size_t unfinishedSequence(std::string_view bytes) {
     return end;
 }
 
-void replaceLoneSurrogates(std::u16string& units) {
-    for (size_t i = 0; i < units.size(); ++i) {
-        if (isSurrogatePair(units, i)) {
-            ++i;
-        } else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) {
-            units[i] = replacementCharacter;
-        }
-    }
-}
-
-void dropCarriageReturnsBeforeLineFeeds(std::u16string& text) {
-    size_t out = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-        text[out++] = text[i];
-    }
-    text.resize(out);
-}
-
 }  // namespace
 
 void TextDecoder::feed(std::string_view bytes) {
+    const size_t from = text_.size();
+    if (heldUnit_ != 0) text_.push_back(std::exchange(heldUnit_, u'\0'));
+    decodePiece(bytes);
+    tidy(from, false);
+}
+
+void TextDecoder::decodePiece(std::string_view bytes) {
     if (encoding_ == Encoding::unknown) {
         const size_t taken = std::min(utf8Mark.size() - held_.size(), bytes.size());
         held_.append(bytes.substr(0, taken));
@@ -113,6 +102,8 @@ void TextDecoder::decode(std::string_view bytes) {
 }
 
 void TextDecoder::finish() {
+    const size_t from = text_.size();
+    if (heldUnit_ != 0) text_.push_back(std::exchange(heldUnit_, u'\0'));
     if (encoding_ == Encoding::unknown) {
         encoding_ = Encoding::utf8;  // too short for any byte-order mark
         const std::string start = std::move(held_);
@@ -128,8 +119,33 @@ void TextDecoder::finish() {
         }
         held_.clear();
     }
-    if (encoding_ != Encoding::utf8) replaceLoneSurrogates(text_);
-    dropCarriageReturnsBeforeLineFeeds(text_);
+    tidy(from, true);
+}
+
+void TextDecoder::tidy(size_t from, bool atEnd) {
+    // UTF-8 decodes to no lone surrogate: only from its first carriage
+    // return on is there anything to do.
+    const bool utf16 = encoding_ != Encoding::utf8;
+    if (!utf16) from = std::min(text_.find(u'\r', from), text_.size());
+    size_t out = from;
+    for (size_t i = from; i < text_.size(); ++i) {
+        const char16_t unit = text_[i];
+        // A last carriage return may stand before a line feed, a last high
+        // surrogate before its low half: the next piece tells.
+        if (!atEnd && i + 1 == text_.size() && (unit == u'\r' || (utf16 && isHighSurrogate(unit)))) {
+            heldUnit_ = unit;
+            break;
+        }
+        if (unit == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n') continue;
+        if (utf16 && isSurrogatePair(text_, i)) {
+            text_[out++] = unit;
+            text_[out++] = text_[++i];
+            continue;
+        }
+        const bool lone = utf16 && (isHighSurrogate(unit) || isLowSurrogate(unit));
+        text_[out++] = lone ? replacementCharacter : unit;
+    }
+    text_.resize(out);
 }
 
 TextEncoding TextDecoder::encoding() const {

@@ -9,27 +9,37 @@ namespace platform {
 // How a file's bytes were read.
 enum class TextEncoding { utf8, utf16le, utf16be };
 
-// Decodes a file's bytes piece by piece into `text`, as they are read, so
-// that the bytes never need to be held whole: UTF-16LE or UTF-16BE after
-// their byte-order mark, otherwise UTF-8 with its byte-order mark skipped; a
-// carriage return directly before a line feed is dropped. A piece may end
-// inside a character.
+// Decodes a file's bytes piece by piece onto the end of `text`, as they are
+// read, so that the bytes never need to be held whole: UTF-16LE or UTF-16BE
+// after their byte-order mark, otherwise UTF-8 with its byte-order mark
+// skipped; a carriage return directly before a line feed is dropped, and so
+// is a lone surrogate of UTF-16 (U+FFFD in its place). A piece may end inside
+// a character. What each piece appends is final, so the reader may take it
+// away before the next piece: a last carriage return, or a high surrogate, is
+// held back until the next piece tells what follows it.
 class TextDecoder {
 public:
     explicit TextDecoder(std::u16string& text) : text_(text) {}
     void feed(std::string_view bytes);
-    // The bytes have ended: decodes what was held back and tidies the text.
+    // The bytes have ended: decodes what was held back.
     void finish();
     // After finish(): what the bytes were read as.
     TextEncoding encoding() const;
 
 private:
     enum class Encoding { unknown, utf8, utf16le, utf16be };
+    // The byte-order mark, then the bytes' characters onto the text.
+    void decodePiece(std::string_view bytes);
     void decode(std::string_view bytes);
+    // Drops carriage returns before line feeds and mends lone surrogates in
+    // what was appended from `from` on; unless `atEnd`, holds back its last
+    // unit when what follows decides it.
+    void tidy(size_t from, bool atEnd);
 
     std::u16string& text_;
     Encoding encoding_ = Encoding::unknown;
     std::string held_;  // the start of a character that the next piece ends
+    char16_t heldUnit_ = 0;  // a decoded unit held back, when not 0
 };
 
 // The whole text of `bytes`, decoded as above.

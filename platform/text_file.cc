@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -15,38 +16,43 @@ namespace platform {
 
 namespace {
 
-// Decodes the bytes as they are read, and stops reading once the text holds
-// the line feed that ends `lastLine` (0: never).
+// Decodes the bytes as they are read and hands each piece of text on.
 class DecodingSink final : public ByteSink {
 public:
-    DecodingSink(std::u16string& text, int32_t lastLine)
-        : text_(text), decoder_(text), lineFeedsWanted_(lastLine) {}
+    explicit DecodingSink(const TextPieceTaker& take) : decoder_(piece_), take_(take) {}
 
-    void sizeKnown(uint64_t size) override {
-        // Room for the text of a UTF-8 file of this size, so that it grows
-        // without a second copy.
-        if (lineFeedsWanted_ == 0 && size < text_.max_size()) {
-            text_.reserve(static_cast<size_t>(size));
-        }
-    }
+    void sizeKnown(uint64_t size) override { bytesLeft_ = size; }
 
     bool append(std::string_view bytes) override {
-        const size_t scanned = text_.size();
+        bytesLeft_ -= std::min<uint64_t>(bytesLeft_, bytes.size());
         decoder_.feed(bytes);
-        if (lineFeedsWanted_ == 0) return true;
-        lineFeedsSeen_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(scanned), text_.end(),
-                                     u'\n');
-        return lineFeedsSeen_ < lineFeedsWanted_;
+        return handOn();
     }
 
-    void finish() { decoder_.finish(); }
+    void finish() {
+        bytesLeft_ = 0;
+        decoder_.finish();
+        handOn();
+    }
+
     TextEncoding encoding() const { return decoder_.encoding(); }
 
 private:
-    std::u16string& text_;
+    bool handOn() {
+        // A byte gives at most one unit, two bytes of UTF-16 one; a few are
+        // held back inside the decoder.
+        constexpr uint64_t heldBack = 8;
+        const uint64_t units =
+            (encoding() == TextEncoding::utf8 ? bytesLeft_ : bytesLeft_ / 2) + heldBack;
+        const bool more = take_(piece_, static_cast<size_t>(std::min<uint64_t>(units, SIZE_MAX)));
+        piece_.clear();
+        return more;
+    }
+
+    std::u16string piece_;
     TextDecoder decoder_;
-    int64_t lineFeedsWanted_;
-    int64_t lineFeedsSeen_ = 0;
+    const TextPieceTaker& take_;
+    uint64_t bytesLeft_ = 0;
 };
 
 }  // namespace
@@ -55,14 +61,10 @@ FileRead readOutOfMemory() {
     return readFailed(decodeUtf8(localized("the file is larger than the memory that is left")));
 }
 
-FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
-                      std::u16string& fileText, TextEncoding* readAs) {
-    if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) {
-        return readFailed(decodeUtf8(localized("no such range of lines")));
-    }
-    std::u16string text;
+FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,
+                          TextEncoding* readAs) {
     try {
-        DecodingSink sink(text, lastLine);
+        DecodingSink sink(take);
         FileRead read = readRegularFile(path, sink);
         if (!read) return read;
         sink.finish();
@@ -72,6 +74,30 @@ FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t las
     } catch (const std::length_error&) {
         return readOutOfMemory();
     }
+    return {};
+}
+
+FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
+                      std::u16string& fileText, TextEncoding* readAs) {
+    if (firstLine < 1 || (lastLine != 0 && firstLine > lastLine)) {
+        return readFailed(decodeUtf8(localized("no such range of lines")));
+    }
+    std::u16string text;
+    // Reading stops once the text holds the line feed that ends `lastLine`.
+    int64_t lineFeedsSeen = 0;
+    FileRead read = readTextInPieces(
+        path,
+        [&](std::u16string_view piece, size_t unitsAfter) {
+            // Room for the whole text at once, so that it grows without a
+            // second copy.
+            if (lastLine == 0 && text.empty()) text.reserve(piece.size() + unitsAfter);
+            text += piece;
+            if (lastLine == 0) return true;
+            lineFeedsSeen += std::count(piece.begin(), piece.end(), u'\n');
+            return lineFeedsSeen < lastLine;
+        },
+        readAs);
+    if (!read) return read;
 
     // Line n starts after the (n-1)th line feed; the selection ends before
     // the line feed that ends `lastLine`.

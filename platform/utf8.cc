@@ -6,16 +6,6 @@ namespace platform {
 
 namespace {
 
-void appendCodePoint(std::u16string& out, char32_t c) {
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    }
-}
-
 // No character: what nextUtf8 gives for a malformed sequence.
 constexpr char32_t malformed = 0x110000;
 
@@ -54,32 +44,36 @@ constexpr bool isEscapedByte(char16_t c) {
 }
 
 std::u16string decode(std::string_view bytes, bool escape) {
-    std::u16string text;
-    text.reserve(bytes.size());
+    // A byte gives at most one unit: the text is written in place, then cut
+    // to its length.
+    std::u16string text(bytes.size(), u'\0');
+    char16_t* out = text.data();
     size_t i = 0;
     while (i < bytes.size()) {
-        // Runs of ASCII, most of a parameter file, are copied as they stand.
-        size_t run = i;
-        while (run < bytes.size() && static_cast<uint8_t>(bytes[run]) < 0x80) ++run;
-        if (run > i) {
-            const size_t old = text.size();
-            text.resize(old + (run - i));
-            char16_t* out = text.data() + old;
-            for (; i < run; ++i) *out++ = static_cast<char16_t>(bytes[i]);
+        const auto byte = static_cast<uint8_t>(bytes[i]);
+        if (byte < 0x80) {  // most of a parameter file
+            *out++ = byte;
+            ++i;
             continue;
         }
         const size_t start = i;
         const char32_t c = nextUtf8(bytes, i);
-        if (c != malformed) {
-            appendCodePoint(text, c);
-        } else if (!escape) {
-            text.push_back(replacementCharacter);
-        } else {
-            for (size_t k = start; k < i; ++k) {
-                text.push_back(static_cast<char16_t>(escapeBase + static_cast<uint8_t>(bytes[k])));
+        if (c == malformed) {
+            if (!escape) {
+                *out++ = replacementCharacter;
+                continue;
             }
+            for (size_t k = start; k < i; ++k) {
+                *out++ = static_cast<char16_t>(escapeBase + static_cast<uint8_t>(bytes[k]));
+            }
+        } else if (c < 0x10000) {
+            *out++ = static_cast<char16_t>(c);
+        } else {
+            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
+    text.resize(static_cast<size_t>(out - text.data()));
     return text;
 }
 

@@ -27,5 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Only delimiters may follow the last token.
     FUZZ_CHECK(input.find_first_not_of(set.delimiters, position) == std::u16string::npos);
+
+    // Fed in pieces, the same tokens.
+    const size_t piece = ((data[0] >> 2) & 7) + 1;
+    TokenList streamed;
+    TokenStream stream(set.delimiters, set.quotes,
+                       [&](StreamedToken& token) { streamed.emplace_back(token.text); });
+    for (size_t at = 0; at < input.size(); at += piece) stream.feed(input.substr(at, piece));
+    stream.finish();
+    FUZZ_CHECK(streamed == tokens);
     return 0;
 }

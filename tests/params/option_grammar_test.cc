@@ -40,7 +40,7 @@ TEST(OptionGrammarTest, MatchOptionUnquotesOnlyWhatTheUserQuoted) {
         {u"-tex", false, u"unchanged"},
     };
     for (const auto& c : cases) {
-        std::u16string value = u"unchanged";
+        std::u16string_view value = u"unchanged";
         EXPECT_EQ(matchOption(c.token, u"-text=", value), c.matches)
             << std::string(c.token.begin(), c.token.end());
         EXPECT_EQ(value, c.value) << std::string(c.token.begin(), c.token.end());

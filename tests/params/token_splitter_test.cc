@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct SplitCase {
@@ -9,11 +13,51 @@ struct SplitCase {
     TokenList expected;
 };
 
+struct Streamed {
+    std::u16string text;
+    size_t delimitersBefore;
+    bool quoteOpen;
+    bool operator==(const Streamed&) const = default;
+};
+
+// The tokens of `input` fed to a stream in pieces of `piece` units.
+std::vector<Streamed> streamed(std::u16string_view input, size_t piece,
+                               std::u16string_view delimiters, std::u16string_view quotes) {
+    std::vector<Streamed> tokens;
+    TokenStream stream(delimiters, quotes, [&](StreamedToken& token) {
+        tokens.push_back({std::u16string(token.text), token.delimitersBefore, token.quoteOpen});
+        // A taker may take a gathered token's storage.
+        if (token.gathered) std::u16string taken = std::move(*token.gathered);
+    });
+    for (size_t at = 0; at < input.size(); at += piece) {
+        stream.feed(input.substr(at, piece), input.size() - std::min(input.size(), at + piece));
+    }
+    stream.finish();
+    return tokens;
+}
+
 void expectSplits(std::u16string_view delimiters, std::u16string_view quotes,
                   const std::vector<SplitCase>& cases) {
     for (const auto& c : cases) {
         EXPECT_EQ(splitTokens(c.input, delimiters, quotes), c.expected)
             << "input: " << std::string(c.input.begin(), c.input.end());
+        // Fed in pieces, the same tokens, each with the delimiters before it.
+        const std::vector<Streamed> whole = streamed(c.input, c.input.size() + 1, delimiters, quotes);
+        ASSERT_EQ(whole.size(), c.expected.size());
+        for (size_t piece = 1; piece <= 3; ++piece) {
+            EXPECT_EQ(streamed(c.input, piece, delimiters, quotes), whole)
+                << "pieces of " << piece << ", input: "
+                << std::string(c.input.begin(), c.input.end());
+        }
+    }
+}
+
+TEST(TokenSplitterTest, StreamCountsTheDelimitersBeforeEachTokenAndTellsAnOpenQuote) {
+    const std::u16string input = u"\n-a=\"1\n2\"\n\n-b\nfree \" x\ny";
+    const std::vector<Streamed> expected = {
+        {u"-a=\"1\n2\"", 1, false}, {u"-b", 4, false}, {u"free \" x\ny", 5, true}};
+    for (size_t piece = 1; piece <= input.size(); ++piece) {
+        EXPECT_EQ(streamed(input, piece, u"\n", u"\""), expected) << "pieces of " << piece;
     }
 }
 

@@ -39,55 +39,45 @@ struct TextExtent {
 // gets an invisible break opportunity (U+200B) after each 60, and a paragraph
 // longer than 16 KiB ends at the next such place or blank, so that the time
 // to lay it out grows with the text, and the view lays out only the
-// paragraphs in sight. The text is taken a piece at a time, so that no
-// second whole copy of it is made on the way.
+// paragraphs in sight. The text is made and taken a piece at a time, so that
+// no whole copy of it is made on the way to the view.
 class ViewText {
 public:
-    explicit ViewText(size_t size) { shown_.reserve(size + size / 16); }
-
     void feed(std::string_view text) {
         for (const char* next = text.data(); next < text.data() + text.size();) {
             const char* character = next;
             next = g_utf8_next_char(next);
             const gunichar c = g_utf8_get_char(character);
-            const bool longParagraph = shown_.size() - paragraphStart_ >= longestParagraph;
+            const bool longParagraph = paragraph_ >= longestParagraph;
             const bool blank = c == ' ' || c == '\t';
             if (c == '\n' || (blank && longParagraph)) {
                 shown_ += '\n';
-                paragraphStart_ = shown_.size();
+                paragraph_ = 0;
                 word_ = 0;
                 continue;
             }
             if (blank) {
                 word_ = 0;
             } else if (++word_ > longestWord && !g_unichar_ismark(c)) {
-                shown_ += longParagraph ? "\n" : "\u200B";
-                if (longParagraph) paragraphStart_ = shown_.size();
+                constexpr std::string_view breakOpportunity = "\u200B";
+                shown_ += longParagraph ? "\n" : breakOpportunity;
+                paragraph_ = longParagraph ? 0 : paragraph_ + breakOpportunity.size();
                 word_ = 1;
             }
             shown_.append(character, next);
+            paragraph_ += static_cast<size_t>(next - character);
         }
     }
 
-    std::string take() { return std::move(shown_); }
+    // What was made since the last take.
+    const std::string& shown() const { return shown_; }
+    void taken() { shown_.clear(); }
 
 private:
     std::string shown_;
-    size_t paragraphStart_ = 0;
+    size_t paragraph_ = 0;  // bytes of the paragraph so far
     int word_ = 0;
 };
-
-std::string viewText(std::u16string_view text) {
-    constexpr size_t piece = 1 << 16;
-    ViewText view(text.size());
-    for (size_t start = 0; start < text.size();) {
-        size_t end = std::min(start + piece, text.size());
-        if (end < text.size() && isSurrogatePair(text, end - 1)) ++end;  // a pair stays whole
-        view.feed(encodeUtf8(text.substr(start, end - start)));
-        start = end;
-    }
-    return view.take();
-}
 
 // The text's size as the view shows it, wrapped at 60 average characters;
 // the width that GtkLabel's max-width-chars gives.
@@ -148,6 +138,15 @@ gboolean onPageKey(GtkWidget*, GdkEventKey* event, gpointer area) {
     gboolean scrolled = false;
     g_signal_emit_by_name(area, "scroll-child", scroll, false, &scrolled);
     return true;
+}
+
+// Puts `shown` at the end of the view's text.
+void appendToView(GtkWidget* area, std::string_view shown) {
+    GtkTextBuffer* buffer =
+        gtk_text_view_get_buffer(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(area))));
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_insert(buffer, &end, shown.data(), static_cast<gint>(shown.size()));
 }
 
 // A scrolled, read-only view of the shown text.
@@ -239,9 +238,23 @@ void fitTextView(GtkWidget* area, GtkWidget* dialog, int widest, int tallest) {
 }  // namespace
 
 GtkWidget* newTextArea(std::u16string_view text) {
-    const std::string shown = viewText(text);
-    return shown.size() <= longestLabelText ? newLabel(shown.c_str())
-                                            : newTextView(shown.c_str());
+    // The view takes the shown text a piece at a time, once it is too long
+    // for a label.
+    constexpr size_t piece = 1 << 16;
+    ViewText view;
+    GtkWidget* area = nullptr;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(start + piece, text.size());
+        if (end < text.size() && isSurrogatePair(text, end - 1)) ++end;  // a pair stays whole
+        view.feed(encodeUtf8(text.substr(start, end - start)));
+        start = end;
+        if (!area && view.shown().size() > longestLabelText) area = newTextView("");
+        if (area) {
+            appendToView(area, view.shown());
+            view.taken();
+        }
+    }
+    return area ? area : newLabel(view.shown().c_str());
 }
 
 GtkWidget* fitTextArea(GtkWidget* area, GtkWidget* dialog) {

@@ -552,7 +552,8 @@ def memory_limit(megabytes):
 @unittest.skipIf(SANITIZED, "a sanitizer's runtime needs more address space than the limit")
 class MemoryLimitTest(e2e.Case):
     """Files larger than the memory that the process may take: the
-    parameter file is unreadable, a shortcut starts nothing; none aborts."""
+    parameter file is read a line at a time, a value larger than the memory
+    makes it unreadable, a shortcut starts nothing; none aborts."""
 
     LIMIT_MB = 400
 
@@ -564,10 +565,14 @@ class MemoryLimitTest(e2e.Case):
                 out.write(filler)
             out.write(tail)
 
-    def test_parameter_file_too_large_for_memory_gives_the_two_messages(self):
+    def test_value_too_large_for_memory_gives_the_two_messages(self):
+        # The lines read before memory ran out are not applied: no warning
+        # speaks of them.
         path = self.dir / "askParam.txt"
-        self.big_file(path, b"-caption=Too large\n", 300, self.command1_recording("no").encode())
+        head = f"-bogusOption=1\n{self.command1_recording('no')}\n-text=".encode()
+        self.big_file(path, head, 300, line_end=b"")
         self.assert_two_messages(e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB)), path)
+        self.assertNotIn("bogusOption", (self.dir / "stderr").read_text())
 
     def assert_two_messages(self, terminal, path):
         terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=60)
@@ -577,8 +582,8 @@ class MemoryLimitTest(e2e.Case):
         terminal.assert_ended_cleanly(1)
         self.assert_nothing_started()
 
-    def test_parameter_file_of_less_than_half_the_memory_is_read(self):
-        self.big_file(self.dir / "askParam.txt", b"-caption=Fits\n", 150,
+    def test_parameter_file_larger_than_the_memory_is_read_a_line_at_a_time(self):
+        self.big_file(self.dir / "askParam.txt", b"-caption=Fits\n", 450,
                       self.command1_recording("read").encode())
         terminal = e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB))
         terminal.wait_for_text("Fits", "[ OK ]", timeout=30)
@@ -587,12 +592,12 @@ class MemoryLimitTest(e2e.Case):
         self.assert_recorded(["read"])
 
     def test_a_text_of_200_mb_costs_twice_its_size_and_less_memory_is_no_crash(self):
-        # One line of 200 MB: the file's text and the value, each in UTF-16,
-        # are held at once only while the file is read.
+        # One line of 200 MB: the value, in UTF-16, takes 400 MiB, and the
+        # file's text is never held beside it.
         path = self.dir / "askParam.txt"
         head = f"-caption=Huge text\n{self.command1_recording('huge')}\n-text=".encode()
         self.big_file(path, head, 200, b"\n", line_end=b"")
-        for limit, shown in ((600, False), (900, True)):
+        for limit, shown in ((350, False), (550, True)):
             with self.subTest(limit=limit):
                 terminal = e2e.Terminal(self, runner=memory_limit(limit))
                 if shown:
@@ -602,6 +607,34 @@ class MemoryLimitTest(e2e.Case):
                     self.assert_recorded(["huge"])
                 else:
                     self.assert_two_messages(terminal, path)
+
+    def test_a_large_value_costs_twice_its_size_on_every_path(self):
+        # A value of 50 MB takes 100 MiB in UTF-16; its line of the file is
+        # never held beside it, on the prompt, with a warning, nor in --check.
+        size = 50 << 20
+        usage = self.dir / "rusage"
+        self.env["ASKLET_RUSAGE"] = str(usage)
+        rusage = str(pathlib.Path(e2e.RECORDER).with_name("rusage"))
+        for name, more in (("prompt", b""), ("warning", b"-bogusOption=1\n"), ("check", b"")):
+            with self.subTest(name):
+                head = f"-caption=Huge text\n-command1=true\n".encode() + more + b"-text="
+                self.big_file(self.dir / "askParam.txt", head, 50, b"\n", line_end=b"")
+                usage.unlink(missing_ok=True)
+                if name == "check":
+                    run = subprocess.run([rusage, str(self.program), "--check"], env=self.env,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                         timeout=60)
+                    self.assertIn(b"characters in all", run.stdout)
+                else:
+                    terminal = e2e.Terminal(self, runner=(rusage,))
+                    terminal.wait_for_text("Huge text", "free text", "[ OK ]", timeout=60)
+                    terminal.press("Enter")
+                    terminal.assert_ended_cleanly()
+                    if more:
+                        self.assertIn("-bogusOption=1", (self.dir / "stderr").read_text())
+                peak = int(usage.read_text().split()[0]) << 10
+                print(f"\n50 MB text, {name}: peak {peak >> 20} MiB", file=sys.stderr)
+                self.assertLess(peak, 2.4 * size, "peak memory")
 
     def test_an_allocation_that_fails_on_the_prompt_thread_ends_the_run_with_a_message(self):
         # The prompt's own copy of the text, with its line breaks in, cannot

@@ -325,8 +325,8 @@ class LongTextTest(DialogCase):
 
     @unittest.skipIf(os.environ.get("ASKLET_SANITIZER"), "a sanitizer keeps memory of its own")
     def test_a_text_of_200_mb_costs_about_twice_its_size(self):
-        # Held in UTF-16 twice while the file is read, then once beside GTK's
-        # own copy; never in further copies on the way to the box.
+        # Held once in UTF-16, the file's text never beside it, and once in
+        # GTK's own buffer, which takes it a piece at a time.
         size = 200 << 20
         unit = b"free text " * 10_000
         with open(self.dir / "askParam.txt", "wb") as out:
@@ -347,7 +347,7 @@ class LongTextTest(DialogCase):
         self.assert_recorded(["read"])
         peak = int(usage.read_text().split()[0]) << 10
         print(f"\n200 MB text in the GTK box: peak {peak >> 20} MiB", file=sys.stderr)
-        self.assertLess(peak, 4.5 * size, "peak memory")
+        self.assertLess(peak, 3.5 * size, "peak memory")
 
     def check_box(self, process, began, caption, limit):
         window = e2e.wait_for(lambda: self.xdotool("search", "--onlyvisible", "--name",
