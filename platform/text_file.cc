@@ -58,7 +58,7 @@ private:
 }  // namespace
 
 FileRead readOutOfMemory() {
-    return readFailed(decodeUtf8(localized("the file is larger than the memory that is left")));
+    return readFailed(decodeUtf8(localized("not enough memory is left to read it")));
 }
 
 FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,

@@ -28,7 +28,7 @@ FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take
 // Sets `fileText` to lines `firstLine` to `lastLine` (counted from 1; 0 means
 // to the end), joined by line feeds. A failure with its reason, and
 // `fileText` untouched, for a bad range, a path that is no regular file that
-// can be opened, or a file larger than the memory that is left. `readAs`,
+// can be opened, or too little memory left to read it. `readAs`,
 // when given, tells what the bytes were read as.
 FileRead readTextFile(const std::u16string& path, int32_t firstLine, int32_t lastLine,
                       std::u16string& fileText, TextEncoding* readAs = nullptr);

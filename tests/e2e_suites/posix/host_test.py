@@ -572,7 +572,9 @@ class MemoryLimitTest(e2e.Case):
         head = f"-bogusOption=1\n{self.command1_recording('no')}\n-text=".encode()
         self.big_file(path, head, 300, line_end=b"")
         self.assert_two_messages(e2e.Terminal(self, runner=memory_limit(self.LIMIT_MB)), path)
-        self.assertNotIn("bogusOption", (self.dir / "stderr").read_text())
+        stderr = (self.dir / "stderr").read_text()
+        self.assertIn("not enough memory is left to read it", stderr)
+        self.assertNotIn("bogusOption", stderr)
 
     def assert_two_messages(self, terminal, path):
         terminal.wait_for_text(read_failed(path), "[ OK ]", timeout=60)
