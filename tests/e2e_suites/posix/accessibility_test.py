@@ -266,11 +266,8 @@ class XAccessibilityCase(PromptOpening, e2e.Case):
 
 @unittest.skipUnless(shutil.which("sway") and os.path.exists(SYSTEM_PYTHON),
                      "needs sway and the system's Python with pyatspi")
-# With a session bus, GTK on Wayland speaks D-Bus from GLib's uninstrumented
-# threads (GDBus), which hand memory over by locks that the thread sanitizer
-# cannot see; its reports there are GLib's, whatever suppression is tried.
-@unittest.skipIf(os.environ.get("ASKLET_SANITIZER") == "thread",
-                 "GLib's D-Bus threads on Wayland under the thread sanitizer")
+# With a session bus, GTK on Wayland speaks D-Bus from GLib's threads.
+@e2e.skip_where_glib_dbus_is_unseen
 class WaylandAccessibilityCase(PromptOpening, WaylandCase):
     """The prompt on sway, as the session's user, with an accessibility bus
     that GTK finds through the session bus."""

@@ -9,6 +9,7 @@ screenshot(window)."""
 import os
 import pathlib
 import subprocess
+import sys
 import time
 
 from e2e_suites.posix import dialog_cases, e2e
@@ -23,7 +24,15 @@ class CompositorCase(e2e.Case):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = cls.open_session()
+        try:
+            cls.session = cls.open_session()
+        except RuntimeError as failure:
+            # A compositor now and then ends while starting on a loaded
+            # machine, before any of the program runs: one more try, the
+            # first failure left on record.
+            print(f"{cls.__name__}: the session did not start, once more: {failure}",
+                  file=sys.stderr, flush=True)
+            cls.session = cls.open_session()
         # The program, its module, the recorder and the sanitizer's
         # suppressions where the session's user may read and run them.
         built = pathlib.Path(e2e.ASKLET)

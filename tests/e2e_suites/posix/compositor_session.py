@@ -69,6 +69,13 @@ class Session:
     def log_text(self):
         return self.log_path.read_text(errors="replace")[-3000:]
 
+    def ended(self, name):
+        """The failure of a compositor that ended while starting: how it
+        ended, and its log."""
+        status = self.process.returncode
+        how = f"signal {-status}" if status < 0 else f"exit status {status}"
+        return RuntimeError(f"{name} ended ({how}): {self.log_text()}")
+
     def as_user(self, argv):
         """The command line that runs argv as the session's user."""
         if os.geteuid() != 0:

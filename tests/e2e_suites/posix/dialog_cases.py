@@ -292,13 +292,11 @@ class OtherWindowCases:
         self.assertEqual(editor.keys(), typed)
 
     def test_keys_typed_in_another_window_as_a_prompt_from_cron_appears_answer_nothing(self):
-        # Where the session has its bus, the prompt takes it (as it should), and
-        # GLib's uninstrumented D-Bus threads hand memory over by locks that the
-        # thread sanitizer cannot see.
+        # Where the session has its bus, the prompt takes it (as it should).
         runtime = self.env.get("XDG_RUNTIME_DIR")
-        if (os.environ.get("ASKLET_SANITIZER") == "thread" and runtime
+        if (e2e.GLIB_DBUS_UNSEEN and runtime
                 and os.path.exists(os.path.join(runtime, "bus"))):
-            self.skipTest("GLib's D-Bus threads under the thread sanitizer")
+            self.skipTest(e2e.GLIB_DBUS_UNSEEN_REASON)
         editor = Editor(self)
         typist = Typist(self)
         self.assertTrue(e2e.wait_for(lambda: len(editor.keys()) >= 3),

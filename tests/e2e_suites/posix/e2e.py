@@ -23,6 +23,14 @@ RECORDER = str(pathlib.Path(__file__).with_name("record-args"))
 JAPANESE_DEFAULT_TEXT = "よろしいですか？"
 SCREENSHOTS = pathlib.Path(os.environ.get("ASKLET_SCREENSHOTS")
                            or tempfile.mkdtemp(prefix="asklet-screenshots-"))
+SANITIZER = os.environ.get("ASKLET_SANITIZER", "")  # the build's: "address", "thread" or none
+SANITIZED = bool(SANITIZER)
+# With a session bus, GLib's uninstrumented threads (GDBus, the accessibility
+# bridge) hand memory over by locks that the thread sanitizer cannot see: its
+# reports there are GLib's, whatever suppression is tried.
+GLIB_DBUS_UNSEEN = SANITIZER == "thread"
+GLIB_DBUS_UNSEEN_REASON = "GLib's D-Bus threads under the thread sanitizer"
+skip_where_glib_dbus_is_unseen = unittest.skipIf(GLIB_DBUS_UNSEEN, GLIB_DBUS_UNSEEN_REASON)
 
 
 @functools.cache

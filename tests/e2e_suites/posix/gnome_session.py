@@ -84,7 +84,7 @@ class GnomeShell(compositor_session.Session):
             if not wait_for(lambda: self.process.poll() is not None or self.eval("1") == 1, 60):
                 raise RuntimeError("GNOME Shell did not start: " + self.log_text())
             if self.process.poll() is not None:
-                raise RuntimeError("GNOME Shell ended: " + self.log_text())
+                raise self.ended("GNOME Shell")
             if not wait_for(lambda: self.eval(
                     "imports.ui.main.layoutManager._startingUp") is False, 20):
                 raise RuntimeError("GNOME Shell did not finish starting: " + self.log_text())

@@ -14,7 +14,6 @@ import unittest
 
 from e2e_suites.messages import parse_failed, read_failed
 from e2e_suites.posix import e2e
-from e2e_suites.posix.hostile_test import SANITIZED
 from e2e_suites.posix.x11_test import DialogCase
 
 NOBODY = 65534
@@ -393,7 +392,7 @@ WITHOUT_PROC = ("unshare", "--mount", "--propagation", "private", "--", "sh", "-
                 'mount -t tmpfs none /proc && exec "$0" "$@"')
 
 
-@unittest.skipUnless(IS_ROOT and not SANITIZED, "hides /proc in a mount namespace of its own")
+@unittest.skipUnless(IS_ROOT and not e2e.SANITIZED, "hides /proc in a mount namespace of its own")
 class WithoutProcTest(e2e.Case):
     """Without /proc the program's own file cannot be known: a path given by
     the invocation is taken as it stands, a bare name gives none, and the
@@ -549,7 +548,7 @@ def memory_limit(megabytes):
     return ("prlimit", f"--as={megabytes << 20}", "--")
 
 
-@unittest.skipIf(SANITIZED, "a sanitizer's runtime needs more address space than the limit")
+@unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space than the limit")
 class MemoryLimitTest(e2e.Case):
     """Files larger than the memory that the process may take: the
     parameter file is read a line at a time, a value larger than the memory

@@ -16,7 +16,6 @@ import unittest
 from e2e_suites.messages import parse_failed, read_failed
 from e2e_suites.posix import e2e
 
-SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 # The signals whose end a sanitizer takes over to report the fault.
 SANITIZER_SIGNALS = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE)
 
@@ -86,7 +85,7 @@ class HostileParameterFileTest(e2e.Case):
 
     def test_large_file_is_read_in_time_and_memory_proportional_to_its_size(self):
         # A few long lines of free text around the options.
-        size = (10 if SANITIZED else 100) * 1024 * 1024
+        size = (10 if e2e.SANITIZED else 100) * 1024 * 1024
         filler = ("free text " * 10_000 + "\n").encode()
         with open(self.parameter_file(), "wb") as out:
             out.write(b"-caption=Large file\n-text=Read it all\n")
@@ -99,7 +98,7 @@ class HostileParameterFileTest(e2e.Case):
         self.assert_prompt_starts(terminal, ["large"], "Large file", "Read it all", timeout=60)
         peak_kib, seconds = usage.read_text().split()
         print(f"{size >> 20} MiB file: peak {int(peak_kib) >> 10} MiB, {seconds} s", flush=True)
-        if not SANITIZED:
+        if not e2e.SANITIZED:
             # The text in UTF-16 and little more: no copy of the bytes, no tokens.
             self.assertLess(int(peak_kib) * 1024, 2.5 * size, "peak memory")
             self.assertLess(float(seconds), 30, "run time")
@@ -291,7 +290,7 @@ class SignalDuringThePromptTest(e2e.Case):
         pid = terminal.program_pid()
         self.assertIsNotNone(pid)
         os.kill(pid, sig)
-        if SANITIZED and sig in SANITIZER_SIGNALS:
+        if e2e.SANITIZED and sig in SANITIZER_SIGNALS:
             # The sanitizer's handler reports the fault and ends the run its
             # own way, after the terminal is given back.
             self.assertNotEqual(terminal.exit_code(), 0)

@@ -71,7 +71,7 @@ class KWin(compositor_session.Session):
                             self.windows() is not None, 30):
                 raise RuntimeError("KWin did not start: " + self.log_text())
             if self.process.poll() is not None:
-                raise RuntimeError("KWin ended: " + self.log_text())
+                raise self.ended("KWin")
             self._start_input()
         except BaseException:
             self.close()

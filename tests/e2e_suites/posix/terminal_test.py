@@ -14,7 +14,6 @@ import unittest
 from e2e_suites import messages
 from e2e_suites.posix import e2e
 
-SANITIZED = bool(os.environ.get("ASKLET_SANITIZER"))
 
 class TerminalPromptTest(e2e.Case):
     def test_prompt_shows_caption_text_buttons_and_enter_starts_command1(self):
@@ -110,7 +109,7 @@ class TerminalPromptTest(e2e.Case):
         self.assertEqual(len(pids), 1)
         maps = pathlib.Path(f"/proc/{pids[0]}/maps").read_text()
         self.assertFalse("libgtk" in maps, "a terminal run loaded GTK")
-        if not os.environ.get("ASKLET_SANITIZER"):
+        if not e2e.SANITIZED:
             status = pathlib.Path(f"/proc/{pids[0]}/status").read_text()
             peak_kib = int(re.search(r"VmHWM:\s+(\d+) kB", status)[1])
             print(f"terminal run: peak {peak_kib} KiB", flush=True)
@@ -166,7 +165,7 @@ class TerminalModeTest(e2e.Case):
 
     def test_a_timeout_before_the_prompt_is_drawn_leaves_the_mode_as_found(self):
         # The run ends while the prompt thread is entering the box mode.
-        runs = int(os.environ.get("ASKLET_PTY_RUNS", 20 if SANITIZED else 1000))
+        runs = int(os.environ.get("ASKLET_PTY_RUNS", 20 if e2e.SANITIZED else 1000))
         self.write_parameters("-timeout=0")
         terminal = e2e.Pty(self)
         found = terminal.mode()

@@ -265,11 +265,9 @@ class FailureBoxTextTest(DialogCase):
     """The box that says a command could not be started gives the real reason,
     as a screen reader reads it, and standard error says the same."""
 
-    # With a session bus and the accessibility bridge, GLib's uninstrumented
-    # threads (D-Bus, type registration) hand memory over by locks that the
-    # thread sanitizer cannot see; the terminal suite runs the same failure.
-    @unittest.skipIf(os.environ.get("ASKLET_SANITIZER") == "thread",
-                     "GLib's accessibility threads under the thread sanitizer")
+    # It needs a session bus and the accessibility bridge; the terminal suite
+    # runs the same failure.
+    @e2e.skip_where_glib_dbus_is_unseen
     def test_a_script_that_is_not_executable_is_told_so(self):
         script = self.script_that_is_not_executable()
         self.write_parameters(f"-command1={script}", "-timeout=0")
@@ -300,7 +298,7 @@ class LongTextTest(DialogCase):
     """However long the text, the box fits the screen (1024×768 here), its
     buttons can be reached, and it is on screen in time."""
 
-    slowdown = 8 if os.environ.get("ASKLET_SANITIZER") else 1
+    slowdown = 8 if e2e.SANITIZED else 1
 
     def test_the_box_fits_the_screen_and_maps_in_time(self):
         for name, text, limit in (
@@ -323,7 +321,7 @@ class LongTextTest(DialogCase):
                 finally:
                     self.end(process)
 
-    @unittest.skipIf(os.environ.get("ASKLET_SANITIZER"), "a sanitizer keeps memory of its own")
+    @unittest.skipIf(e2e.SANITIZED, "a sanitizer keeps memory of its own")
     def test_a_text_of_200_mb_costs_about_twice_its_size(self):
         # Held once in UTF-16, the file's text never beside it, and once in
         # GTK's own buffer, which takes it a piece at a time.
