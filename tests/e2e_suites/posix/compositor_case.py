@@ -26,7 +26,7 @@ class CompositorCase(e2e.Case):
     def setUpClass(cls):
         try:
             cls.session = cls.open_session()
-        except RuntimeError as failure:
+        except (RuntimeError, subprocess.SubprocessError) as failure:
             # A compositor now and then ends while starting on a loaded
             # machine, before any of the program runs: one more try, the
             # first failure left on record.
