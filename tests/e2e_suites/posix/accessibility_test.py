@@ -187,12 +187,12 @@ class OrcaCases:
                                            f"--debug-file={cls.debug}"]),
                 env=cls.orca_environment(), stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL)
-            if not e2e.wait_for(lambda: cls.debug.exists() and cls.debug.stat().st_size, 30):
-                raise RuntimeError("Orca did not start")
+            # Orca writes this once it listens to the accessibility bus.
+            if not e2e.wait_for(lambda: "ORCA: Startup complete" in cls.spoken_text(), 90):
+                raise RuntimeError("Orca did not start: " + cls.spoken_text()[-2000:])
         except BaseException:
             cls.tearDownClass()
             raise
-        time.sleep(5)  # it goes on starting after its first words in the file
 
     @classmethod
     def tearDownClass(cls):
@@ -214,13 +214,17 @@ class OrcaCases:
                            (long_text, "word0 word1 word2")):
             with self.subTest(len(text)):
                 # Orca lags behind the prompt on a busy machine, more so beside
-                # a sanitizer: the prompt stays long enough for it to catch up.
-                self.write_parameters(self.command1_recording("first"), "-timeout=8000")
+                # a sanitizer: the prompt stays until Orca has read it whole, and
+                # a few ticks of its countdown more.
+                self.write_parameters(self.command1_recording("first"), "-timeout=60000")
                 offset = len(self.spoken_text())
                 process = self.open_prompt("-buttonType=YESNO", "-caption=Backup",
                                            f"-text={text}")
-                self.assertEqual(process.wait(timeout=30), 0, self.stderr.read_text())
-                e2e.wait_for(lambda: "Yes push button." in self.spoken_since(offset), 10)
+                e2e.wait_for(lambda: "Yes push button." in self.spoken_since(offset), 40)
+                time.sleep(3)
+                self.assertIsNone(process.poll(), self.stderr.read_text())
+                process.terminate()
+                process.wait(timeout=10)
                 spoken = self.spoken_since(offset)
                 self.assertIn("alert Backup.", spoken)
                 self.assertTrue([line for line in spoken if said in line], spoken)

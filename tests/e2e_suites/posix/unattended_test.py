@@ -13,7 +13,6 @@ from e2e_suites.messages import parse_failed, read_failed
 from e2e_suites.posix import e2e
 
 EXAMPLES = pathlib.Path(__file__).resolve().parents[3] / "examples"
-RECORDER_BYTES = os.fsencode(e2e.RECORDER)
 
 
 NO_BOX = ("ask: no message box can be shown: no display (neither DISPLAY nor WAYLAND_DISPLAY "
@@ -379,13 +378,14 @@ class SilentMistakeTest(Unattended):
                 *self.check()))
 
     def test_commands_that_cannot_start_as_written(self):
-        self.write_parameter_bytes(b"-command1=|-a\n-command2=" + RECORDER_BYTES
-                                   + b"|/home/me/cache\0/old x\n")
+        # A program whose path is short, wherever the checkout is: a value is
+        # quoted up to its 80th character.
+        self.write_parameter_bytes(b"-command1=|-a\n-command2=/bin/true|/home/me/cache\0/old x\n")
         path = self.dir / "askParam.txt"
         self.assert_warned(
             f"{path}:1: -command1=|-a has no file before its |, so nothing starts",
-            f"{path}:2: -command2={e2e.RECORDER}|/home/me/cache^@/old x holds a NUL character, "
-            f"where the command is cut: only {e2e.RECORDER}|/home/me/cache is used")
+            f"{path}:2: -command2=/bin/true|/home/me/cache^@/old x holds a NUL character, "
+            "where the command is cut: only /bin/true|/home/me/cache is used")
 
     def test_a_carriage_return_left_at_a_value_s_end(self):
         self.write_parameter_bytes(b"-text=a\r\r\n-caption=b\r\n")
