@@ -5,6 +5,7 @@ and name, its text short and long, its icon's name in the user's language,
 its buttons with the focused and the default one, its countdown, and what
 Orca says as it opens: the same cases on both displays."""
 
+import fcntl
 import json
 import os
 import pathlib
@@ -23,6 +24,7 @@ READER = pathlib.Path(__file__).with_name("atspi_reader.py")
 SUPPRESSIONS = pathlib.Path(__file__).with_name("tsan-gtk.supp")
 # pyatspi comes with the system's Python, which may not be the one running here.
 SYSTEM_PYTHON = "/usr/bin/python3"
+ORCA_TURN = os.path.join(tempfile.gettempdir(), "asklet-tests-orca.lock")
 
 
 class AccessibilityBus:
@@ -180,55 +182,65 @@ class OrcaCases:
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.debug = pathlib.Path(cls.accessibility.env["XDG_RUNTIME_DIR"], "orca-debug.txt")
         try:
-            cls.orca = subprocess.Popen(
-                cls.accessibility.as_user(["orca", "--replace", "-d", "speech",
-                                           f"--debug-file={cls.debug}"]),
-                env=cls.orca_environment(), stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            # Orca writes this once it listens to the accessibility bus.
-            if not e2e.wait_for(lambda: "ORCA: Startup complete" in cls.spoken_text(), 90):
-                raise RuntimeError("Orca did not start: " + cls.spoken_text()[-2000:])
+            cls.orca_env = cls.orca_environment()
         except BaseException:
             cls.tearDownClass()
             raise
 
-    @classmethod
-    def tearDownClass(cls):
-        if getattr(cls, "orca", None):
-            cls.orca.terminate()
-            cls.orca.wait(timeout=10)
-        super().tearDownClass()
+    def start_orca(self, name):
+        """A fresh Orca for one prompt, writing to its own debug file. Orca
+        kills every other Orca of its user as it starts (`--replace`), or
+        refuses to start beside one: runs of the tests side by side on one
+        machine take turns."""
+        self.stop_orca()
+        self.orca_turn = os.open(ORCA_TURN, os.O_RDONLY | os.O_CREAT, 0o644)
+        fcntl.flock(self.orca_turn, fcntl.LOCK_EX)
+        self.debug = pathlib.Path(self.accessibility.env["XDG_RUNTIME_DIR"], f"orca-{name}.txt")
+        self.orca = subprocess.Popen(
+            self.accessibility.as_user(["orca", "--replace", "-d", "speech",
+                                        f"--debug-file={self.debug}"]),
+            env=self.orca_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop_orca)
+        # Orca writes this once it listens to the accessibility bus.
+        if not e2e.wait_for(lambda: "ORCA: Startup complete" in self.debug_text(), 90):
+            raise RuntimeError("Orca did not start: " + self.debug_text()[-2000:])
 
-    @classmethod
-    def spoken_text(cls):
-        return cls.debug.read_text(errors="replace") if cls.debug.exists() else ""
+    def stop_orca(self):
+        if getattr(self, "orca", None):
+            self.orca.terminate()
+            self.orca.wait(timeout=10)
+            self.orca = None
+            os.close(self.orca_turn)
 
-    def spoken_since(self, offset):
-        return re.findall(r"SPEECH OUTPUT: '(.*?)'", self.spoken_text()[offset:])
+    def debug_text(self):
+        return self.debug.read_text(errors="replace") if self.debug.exists() else ""
+
+    def spoken(self):
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'", self.debug_text())
 
     def test_orca_says_caption_text_countdown_once_and_the_focused_button(self):
         long_text = " ".join(f"word{i}" for i in range(3000))
         for text, said in (("Start the backup?", "Start the backup?"),
                            (long_text, "word0 word1 word2")):
             with self.subTest(len(text)):
+                self.start_orca(len(text))
                 # Orca lags behind the prompt on a busy machine, more so beside
                 # a sanitizer: the prompt stays until Orca has read it whole, and
                 # a few ticks of its countdown more.
                 self.write_parameters(self.command1_recording("first"), "-timeout=60000")
-                offset = len(self.spoken_text())
                 process = self.open_prompt("-buttonType=YESNO", "-caption=Backup",
                                            f"-text={text}")
-                e2e.wait_for(lambda: "Yes push button." in self.spoken_since(offset), 40)
+                e2e.wait_for(lambda: "Yes push button." in self.spoken(), 40)
                 time.sleep(3)
                 self.assertIsNone(process.poll(), self.stderr.read_text())
                 process.terminate()
                 process.wait(timeout=10)
-                spoken = self.spoken_since(offset)
-                self.assertIn("alert Backup.", spoken)
-                self.assertTrue([line for line in spoken if said in line], spoken)
-                self.assertIn("Yes push button.", spoken)
+                spoken = self.spoken()
+                unread = f"{spoken}\n{self.debug_text()[-1500:]}"
+                self.assertIn("alert Backup.", spoken, unread)
+                self.assertTrue([line for line in spoken if said in line], unread)
+                self.assertIn("Yes push button.", spoken, unread)
                 self.assertEqual(len([line for line in spoken if " in " in line and
                                       line.endswith(" s.")]), 1, spoken)
 
