@@ -37,6 +37,12 @@ EDITOR = str(pathlib.Path(__file__).with_name("editor_window.py"))
 FIRST, SECOND, NOTHING = ["first"], ["second"], None
 
 
+def assert_gone(case, caption):
+    """No window titled `caption` is left once its program has ended. A
+    compositor may list a window a moment longer, for its closing effect."""
+    case.assertTrue(e2e.wait_for(lambda: not case.shown(caption), 5), case.shown(caption))
+
+
 class ButtonSetCases:
     def setUp(self):
         super().setUp()
@@ -52,7 +58,7 @@ class ButtonSetCases:
         self.press(window, key)
         self.assert_ended(process)
         self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10), expected)
-        self.assertFalse(self.shown(caption))
+        assert_gone(self, caption)
 
     def test_return_chooses_the_preselected_button(self):
         for button_type, default_button, expected in (
@@ -103,7 +109,7 @@ class RunCases:
         self.window("Asklet")
         self.assert_ended(process)
         self.assert_recorded(["timed", "out"])
-        self.assertFalse(self.shown("Asklet"))
+        assert_gone(self, "Asklet")
 
     def test_a_refused_command_shows_its_box_once_the_prompt_is_answered(self):
         missing = f"{self.dir}/no-such-program"
@@ -114,7 +120,7 @@ class RunCases:
         self.screenshot(error, f"{self.screenshot_prefix}-refused-command")
         self.press(error, "Return")
         self.assert_ended(process, exit_code=1)
-        self.assertFalse(self.shown("no-such-program"))
+        assert_gone(self, "no-such-program")
 
 
 class InputGuardCases:
@@ -288,7 +294,7 @@ class OtherWindowCases:
         self.assertTrue(e2e.wait_for(lambda: editor.focus_held() is True, 2),
                         f"the editor lost the focus: {editor.events}")
         self.assert_timed_out(process, began, SECOND)
-        self.assertFalse(self.shown("Left alone"))
+        assert_gone(self, "Left alone")
         self.assertEqual(editor.keys(), typed)
 
     def test_keys_typed_in_another_window_as_a_prompt_from_cron_appears_answer_nothing(self):
@@ -319,5 +325,5 @@ class OtherWindowCases:
         self.assertEqual(got, typist.typed[:len(got)], "the editor lost keys")
         self.assertLess(len(got), len(typist.typed), "no key reached the prompt")
         self.assert_timed_out(process, began, FIRST)
-        self.assertFalse(self.shown("From cron"))
+        assert_gone(self, "From cron")
         self.assertEqual(self.stderr.read_text(), "", "cron would mail this")
