@@ -49,7 +49,9 @@
 namespace {
 
 constexpr UINT replyLimit = 2000;  // milliseconds for a message to another program
-constexpr DWORD otherBoxWait = 15000;  // milliseconds for the other box to open
+// Milliseconds for the other box to open: well under a second as a rule, yet
+// a loaded machine stalls Wine now and then for over 15 s.
+constexpr DWORD otherBoxWait = 45000;
 
 void print(const std::string& line) {
     DWORD written = 0;

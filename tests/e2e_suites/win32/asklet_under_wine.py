@@ -17,7 +17,9 @@ import unittest
 from e2e_suites.messages import PARSE_FAILED, READ_FAILED
 from e2e_suites.win32.wine_session import wine_environment
 
-ROBOT_WAIT_MS = 15000  # for a box to open or close, a window to appear
+# For a box to open or close, a window to appear: well under a second as a
+# rule, yet a loaded machine stalls Wine now and then for over 15 s.
+ROBOT_WAIT_MS = 45000
 RUN_WAIT = 60  # seconds for one run of asklet.exe
 RECORD_WAIT = 15  # seconds for a started program to record itself
 QUIET_WAIT = 2  # seconds after a run in which no program may start
