@@ -195,13 +195,13 @@ class OrcaCases:
         machine take turns."""
         self.stop_orca()
         self.orca_turn = os.open(ORCA_TURN, os.O_RDONLY | os.O_CREAT, 0o644)
+        self.addCleanup(self.stop_orca)
         fcntl.flock(self.orca_turn, fcntl.LOCK_EX)
         self.debug = pathlib.Path(self.accessibility.env["XDG_RUNTIME_DIR"], f"orca-{name}.txt")
         self.orca = subprocess.Popen(
             self.accessibility.as_user(["orca", "--replace", "-d", "speech",
                                         f"--debug-file={self.debug}"]),
             env=self.orca_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop_orca)
         # Orca writes this once it listens to the accessibility bus.
         if not e2e.wait_for(lambda: "ORCA: Startup complete" in self.debug_text(), 90):
             raise RuntimeError("Orca did not start: " + self.debug_text()[-2000:])
@@ -211,7 +211,10 @@ class OrcaCases:
             self.orca.terminate()
             self.orca.wait(timeout=10)
             self.orca = None
+        # The turn goes with its Orca, or with a start that failed.
+        if getattr(self, "orca_turn", None) is not None:
             os.close(self.orca_turn)
+            self.orca_turn = None
 
     def debug_text(self):
         return self.debug.read_text(errors="replace") if self.debug.exists() else ""
