@@ -207,7 +207,9 @@ class PlantedParameterFileTest(e2e.Case):
             file.write_text(self.planted)
             return folder, "may be written by others"
 
+        # A group that is not root's own.
         def group_writable_folder(folder, file):
+            os.chown(folder, 0, NOBODY)
             folder.chmod(0o775)
             file.write_text(self.planted)
             return folder, "may be written by others"
