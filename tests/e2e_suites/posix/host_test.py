@@ -334,6 +334,94 @@ class PlantedCatalogueTest(e2e.Case):
         self.assertEqual(run.stderr, b"")
 
 
+HOLD_MICROSECONDS = 2_000_000
+
+
+def held_open(case, command, held, plant, env=None):
+    """Runs `command` with each open of a path in `held`, or beneath a folder
+    in it, held for two seconds by strace; `plant` runs once the first is
+    held. Returns the finished run, its standard error decoded."""
+    log = case.dir / "strace.log"
+    log.unlink(missing_ok=True)
+    traced = ["strace", "-f", "-qq", "-o", str(log), "-e", "trace=openat",
+              "-e", f"inject=openat:delay_enter={HOLD_MICROSECONDS}"]
+    for path in held:
+        traced += ["-P", str(path)]
+    process = subprocess.Popen([*traced, "--", *command], env=env or case.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, start_new_session=True)
+    case.addCleanup(lambda: process.poll() is None and process.kill())
+    # strace writes a call as it enters it, before the hold.
+    case.assertTrue(e2e.wait_for(lambda: log.exists() and "openat(" in log.read_text(),
+                                 timeout=30), "no open was held")
+    plant()
+    stdout, stderr = process.communicate(timeout=60)
+    return subprocess.CompletedProcess(command, process.returncode, stdout, stderr.decode())
+
+
+@unittest.skipUnless(IS_ROOT and shutil.which("strace") and not e2e.SANITIZED,
+                     "plants as nobody while strace holds an open of a root Asklet")
+class HeldOpenTest(e2e.Case):
+    """Another user plants a file while the open that follows the check is
+    held: the file planted is never read, loaded or used, and the run says
+    why."""
+
+    def setUp(self):
+        super().setUp()
+        self.dir.chmod(0o755)
+        self.shared = self.dir / "shared"
+        self.shared.mkdir()
+        self.shared.chmod(0o1777)
+
+    def test_a_parameter_file_planted_in_a_sticky_folder(self):
+        file = self.shared / "x.txt"
+        planted = "-timeout=0\n" + self.command1_recording("planted") + "\n"
+        run = held_open(self, [str(self.program), f"-paramFile={file}"], [file, self.shared],
+                        lambda: plant_as_nobody("sh", "-c", 'printf "%s" "$1" > "$2"', "sh",
+                                                planted, str(file)))
+        self.assert_nothing_started()
+        self.assertEqual(run.returncode, 1)
+        self.assertIn(f"ask: {file} not read: {file} belongs to user {NOBODY}",
+                      run.stderr.splitlines())
+
+    def test_a_module_swapped_in_for_the_one_beside_the_program(self):
+        program = copy_program(self.dir / "prefix" / "bin" / "ask")
+        (program.parent / "askParam.txt").write_text("-timeout=10000\n")
+        module = program.parent / "asklet-desktop.so"
+        shutil.copy(pathlib.Path(os.environ["ASKLET_BUILD_DIR"], "asklet-desktop.so"), module)
+        staged = self.shared / "planted.so"
+        plant_as_nobody("cp", os.environ["ASKLET_PLANTED_MODULE"], str(staged))
+        mark = self.dir / "loaded"
+        self.env.update(DISPLAY=":4242", ASKLET_PLANTED_MARK=str(mark))
+        run = held_open(self, [str(program)], [module, program.parent],
+                        lambda: os.rename(staged, module))
+        self.assertFalse(mark.exists(), "the planted module ran\n" + run.stderr)
+        self.assertIn(f"ask: {module} not loaded: {module} belongs to user {NOBODY}",
+                      run.stderr.splitlines())
+
+    def test_a_catalogue_planted_under_a_name_that_gettext_tries_first(self):
+        # gettext opens zz_ZZ's catalogue before zz's; zz_ZZ's folder is
+        # sticky, so another user may add to it.
+        locale = pathlib.Path(os.environ["ASKLET_BUILD_DIR"], "locale")
+        for language in ("zz", "zz_ZZ"):
+            self.addCleanup(shutil.rmtree, locale / language, ignore_errors=True)
+            (locale / language / "LC_MESSAGES").mkdir(parents=True)
+        held = locale / "zz_ZZ" / "LC_MESSAGES"
+        held.chmod(0o1777)
+        PlantedCatalogueTest.compile(self, locale / "zz" / "LC_MESSAGES" / "asklet.mo",
+                                     {"{program} (Asklet) {version}": "own {program}"}, user=0)
+        self.use_locale("ja_JP.UTF-8")
+        self.env["LANGUAGE"] = "zz_ZZ"
+        catalogue = held / "asklet.mo"
+        run = held_open(self, [str(self.program), "--version"], [catalogue, held],
+                        lambda: PlantedCatalogueTest.compile(
+                            self, catalogue, {"{program} (Asklet) {version}": "planted"}))
+        self.assertEqual(run.returncode, 0)
+        self.assertTrue(run.stdout.decode().startswith("ask (Asklet) "), run.stdout)
+        self.assertIn(f"ask: {catalogue} not used: {catalogue} belongs to user {NOBODY}",
+                      run.stderr.splitlines())
+
+
 class ProgramNameTest(e2e.Case):
     """The program's own name (a link's) in the lines it writes, its control
     characters shown, not obeyed by the terminal."""
