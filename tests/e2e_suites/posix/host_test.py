@@ -422,6 +422,57 @@ class HeldOpenTest(e2e.Case):
                       run.stderr.splitlines())
 
 
+@unittest.skipUnless(IS_ROOT and shutil.which("useradd"), "makes a user of its own")
+class PrivateGroupTest(e2e.Case):
+    """Under umask 002 with a group of the user's own (useradd -U), the
+    user's launcher in ~/.local/bin is read; once another member joins the
+    group, it is refused."""
+
+    USER = "asklet-upg"
+
+    def setUp(self):
+        super().setUp()
+        subprocess.run(["userdel", self.USER], stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run(["groupdel", self.USER], stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run(["useradd", "-U", "-M", "-d", "/nonexistent", self.USER], check=True,
+                       timeout=30)
+        self.addCleanup(subprocess.run, ["groupdel", self.USER], timeout=30)
+        self.addCleanup(subprocess.run, ["userdel", self.USER], timeout=30)
+        self.uid = int(subprocess.check_output(["id", "-u", self.USER]))
+        self.gid = int(subprocess.check_output(["id", "-g", self.USER]))
+        self.dir.chmod(0o755)
+        home = self.dir / "home"
+        self.bin = home / ".local" / "bin"
+        self.bin.mkdir(parents=True)
+        for folder in (home, home / ".local", self.bin):
+            os.chown(folder, self.uid, self.gid)
+            folder.chmod(0o775)
+        (self.bin / "ask").symlink_to(e2e.ASKLET)
+        self.file = self.bin / "askParam.txt"
+        self.file.write_text("-caption=Own group\n")
+        os.chown(self.file, self.uid, self.gid)
+        self.file.chmod(0o664)
+
+    def check_as_user(self):
+        return subprocess.run(["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}",
+                               "--init-groups", str(self.bin / "ask"), "--check"],
+                              env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=30)
+
+    def test_a_group_of_the_user_s_own_and_then_one_that_another_joined(self):
+        check = self.check_as_user()
+        self.assertEqual(check.returncode, 0, check.stderr.decode())
+        self.assertEqual(check.stderr, b"")
+        self.assertIn("Own group", check.stdout.decode())
+        subprocess.run(["gpasswd", "-a", "nobody", self.USER], check=True,
+                       stdout=subprocess.DEVNULL, timeout=30)
+        check = self.check_as_user()
+        self.assertEqual(check.returncode, 1)
+        self.assertIn(f"ask: {self.file} not read: {self.file} may be written by others",
+                      check.stderr.decode().splitlines())
+        self.assertNotIn("Own group", check.stdout.decode())
+
+
 class ProgramNameTest(e2e.Case):
     """The program's own name (a link's) in the lines it writes, its control
     characters shown, not obeyed by the terminal."""
