@@ -8,6 +8,7 @@
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/diagnostics.h"
+#include "platform/posix/own_places.h"
 #include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
 
@@ -19,16 +20,17 @@ constexpr const char* moduleFileName = "asklet-desktop.so";
 
 // Where Asklet itself puts the module, in this order: beside the program's
 // own file (links followed), as in the build tree; the installed location;
-// the build tree, for a copy of the program built there. The last two are
-// compiled in, so that a copy of the program elsewhere still finds its
-// module; no other place is looked at.
+// the build tree, for a copy of the program built there (own_places.h). The
+// last two are compiled in, so that a copy of the program elsewhere still
+// finds its module; no other place is looked at.
 std::vector<std::string> moduleCandidates() {
     std::vector<std::string> candidates;
     const std::string program = runningExecutable();
     if (!program.empty()) {
         candidates.push_back(program.substr(0, program.rfind('/') + 1) + moduleFileName);
     }
-    for (const char* folder : {ASKLET_INSTALLED_MODULE_FOLDER, ASKLET_BUILD_MODULE_FOLDER}) {
+    for (const char* folder : {installedModuleFolder(), buildTreeFolder()}) {
+        if (!*folder) continue;
         const std::string candidate = std::string(folder) + "/" + moduleFileName;
         if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
             candidates.push_back(candidate);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/posix/diagnostics.h"
+#include "platform/posix/own_places.h"
 #include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
 #include "platform/utf8.h"
@@ -27,11 +28,14 @@ namespace {
 
 constexpr const char* domain = "asklet";
 
-// Where the catalogues lie, compiled in: below the install prefix, and in
-// the build tree, which comes first for the program built there.
+// Where the catalogues lie, compiled in (own_places.h): below the install
+// prefix, and in the build tree, which comes first for the program run there.
 std::vector<std::string> catalogueFolders() {
-    std::vector<std::string> folders = {ASKLET_INSTALLED_LOCALE_FOLDER, ASKLET_BUILD_LOCALE_FOLDER};
-    if (runningExecutableFolder() == ASKLET_BUILD_FOLDER) std::swap(folders[0], folders[1]);
+    std::vector<std::string> folders = {installedLocaleFolder()};
+    if (const std::string build = buildTreeFolder(); !build.empty()) {
+        folders.push_back(build + "/locale");
+        if (runningExecutableFolder() == build) std::swap(folders[0], folders[1]);
+    }
     return folders;
 }
 
