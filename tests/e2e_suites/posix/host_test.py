@@ -359,7 +359,7 @@ def held_open(case, command, held, plant, env=None):
     return subprocess.CompletedProcess(command, process.returncode, stdout, stderr.decode())
 
 
-@unittest.skipUnless(IS_ROOT and shutil.which("strace") and not e2e.SANITIZED,
+@unittest.skipUnless(IS_ROOT and shutil.which("strace"),
                      "plants as nobody while strace holds an open of a root Asklet")
 class HeldOpenTest(e2e.Case):
     """Another user plants a file while the open that follows the check is
