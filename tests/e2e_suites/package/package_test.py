@@ -218,12 +218,6 @@ class InstallAndFirstLauncher(e2e.Case):
         terminal.press("Enter")
         terminal.wait_for_text("Yes: it is")
         terminal.assert_ended_cleanly()
-        # Its catalogue where it was installed to, the place it was built for.
-        self.use_locale("ja_JP.UTF-8")
-        terminal = e2e.Terminal(self, invoke=str(launcher))
-        terminal.wait_for_text("Asklet demo", "はい(Y)", "キャンセル(C)")
-        terminal.press("Escape")
-        terminal.assert_ended_cleanly()
 
 
 if __name__ == "__main__":

@@ -436,8 +436,10 @@ class PrivateGroupTest(e2e.Case):
         subprocess.run(["groupdel", self.USER], stderr=subprocess.DEVNULL, timeout=30)
         subprocess.run(["useradd", "-U", "-M", "-d", "/nonexistent", self.USER], check=True,
                        timeout=30)
-        self.addCleanup(subprocess.run, ["groupdel", self.USER], timeout=30)
-        self.addCleanup(subprocess.run, ["userdel", self.USER], timeout=30)
+        self.addCleanup(subprocess.run, ["groupdel", self.USER], stderr=subprocess.DEVNULL,
+                        timeout=30)
+        self.addCleanup(subprocess.run, ["userdel", self.USER], stderr=subprocess.DEVNULL,
+                        timeout=30)
         self.uid = int(subprocess.check_output(["id", "-u", self.USER]))
         self.gid = int(subprocess.check_output(["id", "-g", self.USER]))
         self.dir.chmod(0o755)

@@ -513,7 +513,7 @@ class LanguageTest(e2e.Case):
     def test_the_installed_program_never_takes_the_build_tree_s_catalogue(self):
         # Installed elsewhere than the prefix it was built for, it has no
         # catalogue of its own; the build tree's is no place of the installed
-        # program (the package suite installs a build at its own prefix).
+        # program.
         prefix = self.dir / "prefix"
         subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "--install",
                         os.environ["ASKLET_BUILD_DIR"], "--prefix", str(prefix)],
