@@ -45,7 +45,8 @@ FileRead systemPathOf(const std::u16string& path, std::string& nativePath) {
         return failed(localized("the path holds a NUL character"));
     }
     // A lone surrogate has no bytes of its own: it would name another file.
-    if (decodeUtf8Escaped(nativePath) != path) return failed(localized("the path is not valid UTF-8"));
+    if (decodeUtf8Escaped(nativePath) != path)
+        return failed(localized("the path is not valid UTF-8"));
     return {};
 }
 

@@ -74,11 +74,11 @@ std::string entryReason(const std::string& path, const struct stat& status, bool
     if (last && kind == TrustedKind::folder && !S_ISDIR(status.st_mode)) {
         return path + " is no folder";
     }
-    const bool shared = sticky == StickyFolders::shared && S_ISDIR(status.st_mode) &&
-                        (status.st_mode & S_ISVTX);
-    const bool othersWrite = (status.st_mode & S_IWOTH) ||
-                             ((status.st_mode & S_IWGRP) &&
-                              !groupIsOwnersOwn(status.st_uid, status.st_gid));
+    const bool shared =
+        sticky == StickyFolders::shared && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
+    const bool othersWrite =
+        (status.st_mode & S_IWOTH) ||
+        ((status.st_mode & S_IWGRP) && !groupIsOwnersOwn(status.st_uid, status.st_gid));
     if (othersWrite && !shared) return path + " may be written by others";
     return {};
 }
@@ -144,12 +144,12 @@ TrustCheck openTrusted(const std::string& path, TrustedKind kind, StickyFolders 
         }
         const Folder& folder = folders.back();
         const std::string next = pathBelow(folder, part);
-        OwnedDescriptor entry(openat(folder.descriptor.get(), part.c_str(),
-                                     O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        OwnedDescriptor entry(
+            openat(folder.descriptor.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!entry || fstat(entry.get(), &status) != 0) return fail(errno);
         const bool last = onlyEmptyPartsIn(rest);
-        if (std::string reason = entryReason(next, status, last && !S_ISLNK(status.st_mode), kind,
-                                             sticky);
+        if (std::string reason =
+                entryReason(next, status, last && !S_ISLNK(status.st_mode), kind, sticky);
             !reason.empty()) {
             check.reason = std::move(reason);
         }

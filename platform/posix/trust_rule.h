@@ -30,11 +30,11 @@ enum class StickyFolders {
 };
 
 struct TrustCheck {
-    bool found = false;           // the walk reached an entry at the path's end
-    int error = 0;                // the errno of the step that failed, when not found
-    std::string path;             // the entry's own path, links resolved
-    std::string reason;           // why it may not be used; empty when it may
-    OwnedDescriptor descriptor;   // the entry, opened, when found and trusted
+    bool found = false;          // the walk reached an entry at the path's end
+    int error = 0;               // the errno of the step that failed, when not found
+    std::string path;            // the entry's own path, links resolved
+    std::string reason;          // why it may not be used; empty when it may
+    OwnedDescriptor descriptor;  // the entry, opened, when found and trusted
 };
 
 // Walks the absolute `path` from the root, checking each folder, each link
