@@ -10,7 +10,6 @@
 #include "params/option_grammar.h"
 #include "params/option_table.h"
 #include "platform/module.h"
-#include "platform/text_file.h"
 #include "platform/trusted_file.h"
 
 namespace {
@@ -177,22 +176,19 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 bool ParameterParser::loadParameterFile() {
     platform::FileRead read;
     try {
-        read = platform::mayReadParameterFile(parameters.paramFile);
-        if (read) {
-            // A file that fails part-way gives none of its lines: what the
-            // command line gave stands (its values are small, as a command
-            // line is).
-            const Parameters givenBefore = parameters;
-            const ParseRecord recordedBefore = record;
-            try {
-                read = applyParameterFile();
-            } catch (const std::bad_alloc&) {
-                read = platform::readOutOfMemory();  // a line larger than the memory left
-            }
-            if (!read) {
-                parameters = givenBefore;
-                record = recordedBefore;
-            }
+        // A file that fails part-way, or is refused, gives none of its
+        // lines: what the command line gave stands (its values are small, as
+        // a command line is).
+        const Parameters givenBefore = parameters;
+        const ParseRecord recordedBefore = record;
+        try {
+            read = applyParameterFile();
+        } catch (const std::bad_alloc&) {
+            read = platform::readOutOfMemory();  // a line larger than the memory left
+        }
+        if (!read) {
+            parameters = givenBefore;
+            record = recordedBefore;
         }
     } catch (const std::bad_alloc&) {
         read = platform::readOutOfMemory();
@@ -218,7 +214,7 @@ platform::FileRead ParameterParser::applyParameterFile() {
         origin = {OptionOrigin::Kind::parameterFile, line};
         applyOption(token.text, token.gathered, false);
     });
-    platform::FileRead read = platform::readTextInPieces(
+    platform::FileRead read = platform::readParameterFile(
         parameters.paramFile,
         [&](std::u16string_view piece, size_t unitsAfter) {
             if (start.size() < shapeLength) start += piece.substr(0, shapeLength - start.size());

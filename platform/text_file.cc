@@ -63,9 +63,15 @@ FileRead readOutOfMemory() {
 
 FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,
                           TextEncoding* readAs) {
+    return readTextInPieces([&](ByteSink& sink) { return readRegularFile(path, sink); }, take,
+                            readAs);
+}
+
+FileRead readTextInPieces(const ByteReader& readBytes, const TextPieceTaker& take,
+                          TextEncoding* readAs) {
     try {
         DecodingSink sink(take);
-        FileRead read = readRegularFile(path, sink);
+        FileRead read = readBytes(sink);
         if (!read) return read;
         sink.finish();
         if (readAs) *readAs = sink.encoding();

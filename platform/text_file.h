@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_bytes.h"
 #include "platform/file_read.h"
 #include "platform/text_decoding.h"
 
@@ -23,6 +24,14 @@ using TextPieceTaker = std::function<bool(std::u16string_view piece, size_t unit
 // out on the way (the pieces taken by then are no file's text). `readAs`,
 // when given, tells what the bytes were read as.
 FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,
+                          TextEncoding* readAs = nullptr);
+
+// Where a text's bytes come from: readRegularFile's work, on a file that the
+// caller has found (and opened) its own way.
+using ByteReader = std::function<FileRead(ByteSink& sink)>;
+
+// The same, with the bytes from `readBytes`.
+FileRead readTextInPieces(const ByteReader& readBytes, const TextPieceTaker& take,
                           TextEncoding* readAs = nullptr);
 
 // Sets `fileText` to lines `firstLine` to `lastLine` (counted from 1; 0 means

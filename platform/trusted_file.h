@@ -1,17 +1,21 @@
-// Whether the parameter file, which holds the commands that a run starts,
-// may be read: not when a user other than root and the one running the
-// program could have written it or swapped it. A file that is not there may
-// be: its reading fails.
+// The parameter file, which holds the commands that a run starts, read only
+// when no user other than root and the one running the program could have
+// written it or swapped it. What is read is what was checked: the file is
+// opened by the check, not looked up again by its name.
 #pragma once
 
 #include <string>
 
 #include "platform/file_read.h"
+#include "platform/text_file.h"
 
 namespace platform {
 
-// A failure, with one line on standard error and the reason in it, when the
-// file may not be read.
-FileRead mayReadParameterFile(const std::u16string& path);
+// Hands the text of the parameter file at `path` to `take`, as
+// readTextInPieces does, when the file may be read; a failure, with one line
+// on standard error and the reason in it, when it may not. A file that is not
+// there fails as missing.
+FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& take,
+                           TextEncoding* readAs = nullptr);
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 
 namespace platform {
 
-FileRead mayReadParameterFile(const std::u16string&) {
-    return {};
+FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& take,
+                           TextEncoding* readAs) {
+    return readTextInPieces(path, take, readAs);
 }
 
 }  // namespace platform

@@ -12,26 +12,13 @@
 #include <algorithm>
 
 #include "platform/localized.h"
+#include "platform/posix/open_file_bytes.h"
+#include "platform/posix/owned_descriptor.h"
 #include "platform/utf8.h"
 
 namespace platform {
 
 namespace {
-
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& path)
-        : descriptor_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    int descriptor() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
 
 FileRead failed(const char* reason) {
     return readFailed(decodeUtf8(reason));
@@ -51,18 +38,30 @@ FileRead notRegular(mode_t mode) {
 
 }  // namespace
 
-FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+FileRead systemPathOf(const std::u16string& path, std::string& nativePath) {
     if (path.empty()) return failed(localized("the path is empty"));
-    const std::string nativePath = encodeUtf8Escaped(path);
+    nativePath = encodeUtf8Escaped(path);
     if (nativePath.find('\0') != std::string::npos) {
         return failed(localized("the path holds a NUL character"));
     }
     // A lone surrogate has no bytes of its own: it would name another file.
-    if (decodeUtf8Escaped(nativePath) != path) return failed(localized("the path is not valid UTF-8"));
-    const OpenFile file(nativePath);
-    const int descriptor = file.descriptor();
+    if (decodeUtf8Escaped(nativePath) != path)
+        return failed(localized("the path is not valid UTF-8"));
+    return {};
+}
+
+FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+    std::string nativePath;
+    if (FileRead valid = systemPathOf(path, nativePath); !valid) return valid;
+    const OwnedDescriptor file(
+        open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) return systemFailure();
+    return readOpenFile(file.get(), sink, limit);
+}
+
+FileRead readOpenFile(int descriptor, ByteSink& sink, uint64_t limit) {
     struct stat status;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0) return systemFailure();
+    if (fstat(descriptor, &status) != 0) return systemFailure();
     if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return systemFailure();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/posix/diagnostics.h"
+#include "platform/posix/own_places.h"
 #include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
 #include "platform/utf8.h"
@@ -27,11 +28,14 @@ namespace {
 
 constexpr const char* domain = "asklet";
 
-// Where the catalogues lie, compiled in: below the install prefix, and in
-// the build tree, which comes first for the program built there.
+// Where the catalogues lie, compiled in (own_places.h): below the install
+// prefix, and in the build tree, which comes first for the program run there.
 std::vector<std::string> catalogueFolders() {
-    std::vector<std::string> folders = {ASKLET_INSTALLED_LOCALE_FOLDER, ASKLET_BUILD_LOCALE_FOLDER};
-    if (runningExecutableFolder() == ASKLET_BUILD_FOLDER) std::swap(folders[0], folders[1]);
+    std::vector<std::string> folders = {installedLocaleFolder()};
+    if (const std::string build = buildTreeFolder(); !build.empty()) {
+        folders.push_back(build + "/locale");
+        if (runningExecutableFolder() == build) std::swap(folders[0], folders[1]);
+    }
     return folders;
 }
 
@@ -65,47 +69,70 @@ std::vector<std::string> languagesInUse() {
     }
 }
 
-// The program's catalogues in the folder, in the languages given.
-std::vector<std::string> cataloguesIn(const std::string& folder,
-                                      const std::vector<std::string>& languages) {
-    const std::string pattern = globEscaped(folder) + "/*/LC_MESSAGES/" + domain + ".mo";
+// The entries of the folder that match `pattern` (after "folder/") and
+// belong to the languages given.
+std::vector<std::string> inLanguages(const std::string& folder, const std::string& pattern,
+                                     const std::vector<std::string>& languages) {
     glob_t found;
-    std::vector<std::string> files;
-    if (glob(pattern.c_str(), GLOB_NOSORT, nullptr, &found) == 0) {
+    std::vector<std::string> entries;
+    if (glob((globEscaped(folder) + "/" + pattern).c_str(), GLOB_NOSORT, nullptr, &found) == 0) {
         for (size_t i = 0; i < found.gl_pathc; ++i) {
-            const std::string_view file = found.gl_pathv[i];
-            const std::string_view language = file.substr(folder.size() + 1);
+            const std::string_view entry = found.gl_pathv[i];
+            const std::string_view language = entry.substr(folder.size() + 1);
             if (std::find(languages.begin(), languages.end(),
                           languageOf(language.substr(0, language.find('/')))) != languages.end()) {
-                files.emplace_back(file);
+                entries.emplace_back(entry);
             }
         }
     }
     globfree(&found);
-    return files;
+    return entries;
 }
 
-// Whether every catalogue passes the trust rule; each that does not is named
-// with its reason.
-bool allTrusted(const std::vector<std::string>& catalogues) {
-    bool trusted = true;
-    for (const std::string& catalogue : catalogues) {
-        const TrustCheck check = checkTrust(catalogue);
-        if (check.reason.empty()) continue;
-        writeDiagnostic(catalogue + " not used: " + check.reason);
-        trusted = false;
+// Whether the entry passes the trust rule with nobody else able to add or
+// replace anything on the way; one that does not is named with its reason.
+// `found` tells whether it is there.
+bool closedToOthers(const std::string& path, TrustedKind kind, bool& found) {
+    const TrustCheck check = openTrusted(path, kind, StickyFolders::closed);
+    found = check.found;
+    if (!check.found || check.reason.empty()) return true;
+    writeDiagnostic(path + " not used: " + check.reason);
+    return false;
+}
+
+// gettext opens its catalogues by name, under several names for each
+// language (ja_JP.UTF-8, ja_JP, ja): a folder is used only when nobody else
+// can create or replace anything in it, in the folders of its languages in
+// use, or above it, sticky folders included. For each language the deepest
+// entry there is walked, which checks those above it.
+bool closedToOthers(const std::string& folder, const std::vector<std::string>& languages) {
+    bool found = false;
+    if (!closedToOthers(folder, TrustedKind::folder, found)) return false;
+    bool closed = true;
+    for (std::string language : inLanguages(folder, "*/", languages)) {
+        language.pop_back();  // the slash that made glob match folders only
+        const std::string messages = language + "/LC_MESSAGES";
+        closed = closedToOthers(messages + "/" + domain + ".mo", TrustedKind::regularFile, found) &&
+                 closed;
+        if (found) continue;
+        closed = closedToOthers(messages, TrustedKind::folder, found) && closed;
+        if (found) continue;
+        closed = closedToOthers(language, TrustedKind::folder, found) && closed;
     }
-    return trusted;
+    return closed;
 }
 
 // The first folder that holds catalogues of the program in the languages in
-// use, all of them trusted, is bound; false when there is none, and the
-// texts stay English.
+// use, and that nobody else can change, is bound; false when there is none,
+// and the texts stay English.
 bool bindCatalogues() {
     const std::vector<std::string> languages = languagesInUse();
     for (const std::string& folder : catalogueFolders()) {
-        const std::vector<std::string> catalogues = cataloguesIn(folder, languages);
-        if (catalogues.empty() || !allTrusted(catalogues)) continue;
+        const std::string catalogues = std::string("*/LC_MESSAGES/") + domain + ".mo";
+        if (inLanguages(folder, catalogues, languages).empty() ||
+            !closedToOthers(folder, languages)) {
+            continue;
+        }
         bindtextdomain(domain, folder.c_str());
         // Every text of the program is UTF-8, whatever the locale's encoding.
         bind_textdomain_codeset(domain, "UTF-8");

@@ -1,19 +1,28 @@
 #include "platform/trusted_file.h"
 
+#include <string.h>
+
 #include "platform/filled_in.h"
 #include "platform/localized.h"
 #include "platform/posix/diagnostics.h"
+#include "platform/posix/open_file_bytes.h"
 #include "platform/posix/trust_rule.h"
 #include "platform/utf8.h"
 
 namespace platform {
 
-FileRead mayReadParameterFile(const std::u16string& path) {
-    const std::string file = encodeUtf8Escaped(path);
-    const TrustCheck check = checkTrust(file);
-    if (check.reason.empty()) return {};
-    writeDiagnostic(filledIn(localized("%s not read: %s"), {file, check.reason}));
-    return readFailed(decodeUtf8Escaped(check.reason));
+FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& take,
+                           TextEncoding* readAs) {
+    std::string file;
+    if (FileRead valid = systemPathOf(path, file); !valid) return valid;
+    const TrustCheck check = openTrusted(file);
+    if (!check.found) return readFailed(decodeUtf8(strerror(check.error)));
+    if (!check.reason.empty()) {
+        writeDiagnostic(filledIn(localized("%s not read: %s"), {file, check.reason}));
+        return readFailed(decodeUtf8Escaped(check.reason));
+    }
+    return readTextInPieces(
+        [&](ByteSink& sink) { return readOpenFile(check.descriptor.get(), sink); }, take, readAs);
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ protected:
     void TearDown() override { fs::remove_all(root); }
     std::string file() const { return (root / "real" / "dir" / "file").string(); }
     platform::TrustCheck check(const std::string& name) const {
-        return platform::checkTrust((root / name).string());
+        return platform::openTrusted((root / name).string());
     }
     fs::path root;
 };
@@ -47,15 +47,21 @@ TEST_F(TrustRuleTest, LinksAreFollowedToTheFileThatIsChecked) {
         {"folder", "real/dir", true, " is no regular file"},
         {"dangling", "missing", false, ""},
         {"loop", "loop", false, ""},
+        {"through a file", "real/dir/file/x", false, ""},
     };
     for (const auto& c : cases) fs::create_symlink(c.target, root / c.link);
     for (const auto& c : cases) {
         const platform::TrustCheck trust = check(c.link);
         EXPECT_EQ(trust.found, c.found) << c.link;
+        // A path not found is never trusted: there is nothing to read.
+        EXPECT_EQ(bool(trust.descriptor), c.found && c.reason.empty()) << c.link;
         if (!c.found) continue;
         if (c.reason.empty()) {
             EXPECT_EQ(trust.reason, "") << c.link;
             EXPECT_EQ(trust.path, file()) << c.link;
+            char first = 0;
+            EXPECT_EQ(read(trust.descriptor.get(), &first, 1), 1) << c.link;
+            EXPECT_EQ(first, '-') << c.link;
         } else {
             EXPECT_NE(trust.reason.find(c.reason), std::string::npos) << c.link << trust.reason;
         }
@@ -68,10 +74,25 @@ TEST_F(TrustRuleTest, OthersMayWriteOnlyAStickyFolder) {
     EXPECT_EQ(check("real/dir/file").reason, real.string() + " may be written by others");
     chmod(real.c_str(), 01777);
     EXPECT_EQ(check("real/dir/file").reason, "");
-    chmod(file().c_str(), 0664);
+    chmod(file().c_str(), 0646);
     EXPECT_EQ(check("real/dir/file").reason, file() + " may be written by others");
     chmod(file().c_str(), 01666);  // a sticky file is no sticky folder
     EXPECT_EQ(check("real/dir/file").reason, file() + " may be written by others");
+    chmod(file().c_str(), 0644);
+    // Where nothing may be added by others, not even a sticky folder will do.
+    const platform::TrustCheck closed = platform::openTrusted(
+        file(), platform::TrustedKind::regularFile, platform::StickyFolders::closed);
+    EXPECT_EQ(closed.reason, real.string() + " may be written by others");
+    EXPECT_FALSE(closed.descriptor);
+}
+
+TEST_F(TrustRuleTest, AFolderIsOpenedAsAPathWhenAskedFor) {
+    const platform::TrustCheck folder =
+        platform::openTrusted((root / "real/dir").string(), platform::TrustedKind::folder);
+    EXPECT_EQ(folder.reason, "");
+    EXPECT_TRUE(folder.descriptor);
+    EXPECT_EQ(platform::openTrusted(file(), platform::TrustedKind::folder).reason,
+              file() + " is no folder");
 }
 
 TEST_F(TrustRuleTest, AnotherUsersLinkOrFolderOnTheWayFails) {

@@ -202,6 +202,9 @@ class InstallAndFirstLauncher(e2e.Case):
         self.assertIn("stripped", kind)
         self.assertNotIn("not stripped", kind)
         self.assertLess(program.stat().st_size, 2 * 1024 * 1024)
+        # The build tree is no place for the installed program's module or
+        # catalogues: whoever may write there later would choose its code.
+        self.assertNotIn(str(build).encode(), program.read_bytes())
         self.assertTrue((prefix / "lib/asklet/asklet-desktop.so").is_file())
         self.assertTrue((prefix / "share/man/man1/asklet.1.gz").is_file())
         example = prefix / "share/doc/asklet/examples/askletParam.txt"

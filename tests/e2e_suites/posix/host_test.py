@@ -207,7 +207,9 @@ class PlantedParameterFileTest(e2e.Case):
             file.write_text(self.planted)
             return folder, "may be written by others"
 
+        # A group that is not root's own.
         def group_writable_folder(folder, file):
+            os.chown(folder, 0, NOBODY)
             folder.chmod(0o775)
             file.write_text(self.planted)
             return folder, "may be written by others"
@@ -330,6 +332,147 @@ class PlantedCatalogueTest(e2e.Case):
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
         self.assertTrue(run.stdout.decode().startswith("^[[2Jask <U+202E>"), run.stdout)
         self.assertEqual(run.stderr, b"")
+
+
+HOLD_MICROSECONDS = 2_000_000
+
+
+def held_open(case, command, held, plant, env=None):
+    """Runs `command` with each open of a path in `held`, or beneath a folder
+    in it, held for two seconds by strace; `plant` runs once the first is
+    held. Returns the finished run, its standard error decoded."""
+    log = case.dir / "strace.log"
+    log.unlink(missing_ok=True)
+    traced = ["strace", "-f", "-qq", "-o", str(log), "-e", "trace=openat",
+              "-e", f"inject=openat:delay_enter={HOLD_MICROSECONDS}"]
+    for path in held:
+        traced += ["-P", str(path)]
+    process = subprocess.Popen([*traced, "--", *command], env=env or case.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, start_new_session=True)
+    case.addCleanup(lambda: process.poll() is None and process.kill())
+    # strace writes a call as it enters it, before the hold.
+    case.assertTrue(e2e.wait_for(lambda: log.exists() and "openat(" in log.read_text(),
+                                 timeout=30), "no open was held")
+    plant()
+    stdout, stderr = process.communicate(timeout=60)
+    return subprocess.CompletedProcess(command, process.returncode, stdout, stderr.decode())
+
+
+@unittest.skipUnless(IS_ROOT and shutil.which("strace"),
+                     "plants as nobody while strace holds an open of a root Asklet")
+class HeldOpenTest(e2e.Case):
+    """Another user plants a file while the open that follows the check is
+    held: the file planted is never read, loaded or used, and the run says
+    why."""
+
+    def setUp(self):
+        super().setUp()
+        self.dir.chmod(0o755)
+        self.shared = self.dir / "shared"
+        self.shared.mkdir()
+        self.shared.chmod(0o1777)
+
+    def test_a_parameter_file_planted_in_a_sticky_folder(self):
+        file = self.shared / "x.txt"
+        planted = "-timeout=0\n" + self.command1_recording("planted") + "\n"
+        run = held_open(self, [str(self.program), f"-paramFile={file}"], [file, self.shared],
+                        lambda: plant_as_nobody("sh", "-c", 'printf "%s" "$1" > "$2"', "sh",
+                                                planted, str(file)))
+        self.assert_nothing_started()
+        self.assertEqual(run.returncode, 1)
+        self.assertIn(f"ask: {file} not read: {file} belongs to user {NOBODY}",
+                      run.stderr.splitlines())
+
+    def test_a_module_swapped_in_for_the_one_beside_the_program(self):
+        program = copy_program(self.dir / "prefix" / "bin" / "ask")
+        (program.parent / "askParam.txt").write_text("-timeout=10000\n")
+        module = program.parent / "asklet-desktop.so"
+        shutil.copy(pathlib.Path(os.environ["ASKLET_BUILD_DIR"], "asklet-desktop.so"), module)
+        staged = self.shared / "planted.so"
+        plant_as_nobody("cp", os.environ["ASKLET_PLANTED_MODULE"], str(staged))
+        mark = self.dir / "loaded"
+        self.env.update(DISPLAY=":4242", ASKLET_PLANTED_MARK=str(mark))
+        run = held_open(self, [str(program)], [module, program.parent],
+                        lambda: os.rename(staged, module))
+        self.assertFalse(mark.exists(), "the planted module ran\n" + run.stderr)
+        self.assertIn(f"ask: {module} not loaded: {module} belongs to user {NOBODY}",
+                      run.stderr.splitlines())
+
+    def test_a_catalogue_planted_under_a_name_that_gettext_tries_first(self):
+        # gettext opens zz_ZZ's catalogue before zz's; zz_ZZ's folder is
+        # sticky, so another user may add to it.
+        locale = pathlib.Path(os.environ["ASKLET_BUILD_DIR"], "locale")
+        for language in ("zz", "zz_ZZ"):
+            self.addCleanup(shutil.rmtree, locale / language, ignore_errors=True)
+            (locale / language / "LC_MESSAGES").mkdir(parents=True)
+        held = locale / "zz_ZZ" / "LC_MESSAGES"
+        held.chmod(0o1777)
+        PlantedCatalogueTest.compile(self, locale / "zz" / "LC_MESSAGES" / "asklet.mo",
+                                     {"{program} (Asklet) {version}": "own {program}"}, user=0)
+        self.use_locale("ja_JP.UTF-8")
+        self.env["LANGUAGE"] = "zz_ZZ"
+        catalogue = held / "asklet.mo"
+        run = held_open(self, [str(self.program), "--version"], [catalogue, held],
+                        lambda: PlantedCatalogueTest.compile(
+                            self, catalogue, {"{program} (Asklet) {version}": "planted"}))
+        self.assertEqual(run.returncode, 0)
+        self.assertTrue(run.stdout.decode().startswith("ask (Asklet) "), run.stdout)
+        self.assertIn(f"ask: {catalogue} not used: {catalogue} belongs to user {NOBODY}",
+                      run.stderr.splitlines())
+
+
+@unittest.skipUnless(IS_ROOT and shutil.which("useradd"), "makes a user of its own")
+class PrivateGroupTest(e2e.Case):
+    """Under umask 002 with a group of the user's own (useradd -U), the
+    user's launcher in ~/.local/bin is read; once another member joins the
+    group, it is refused."""
+
+    USER = "asklet-upg"
+
+    def setUp(self):
+        super().setUp()
+        subprocess.run(["userdel", self.USER], stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run(["groupdel", self.USER], stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run(["useradd", "-U", "-M", "-d", "/nonexistent", self.USER], check=True,
+                       timeout=30)
+        self.addCleanup(subprocess.run, ["groupdel", self.USER], stderr=subprocess.DEVNULL,
+                        timeout=30)
+        self.addCleanup(subprocess.run, ["userdel", self.USER], stderr=subprocess.DEVNULL,
+                        timeout=30)
+        self.uid = int(subprocess.check_output(["id", "-u", self.USER]))
+        self.gid = int(subprocess.check_output(["id", "-g", self.USER]))
+        self.dir.chmod(0o755)
+        home = self.dir / "home"
+        self.bin = home / ".local" / "bin"
+        self.bin.mkdir(parents=True)
+        for folder in (home, home / ".local", self.bin):
+            os.chown(folder, self.uid, self.gid)
+            folder.chmod(0o775)
+        (self.bin / "ask").symlink_to(e2e.ASKLET)
+        self.file = self.bin / "askParam.txt"
+        self.file.write_text("-caption=Own group\n")
+        os.chown(self.file, self.uid, self.gid)
+        self.file.chmod(0o664)
+
+    def check_as_user(self):
+        return subprocess.run(["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}",
+                               "--init-groups", str(self.bin / "ask"), "--check"],
+                              env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=30)
+
+    def test_a_group_of_the_user_s_own_and_then_one_that_another_joined(self):
+        check = self.check_as_user()
+        self.assertEqual(check.returncode, 0, check.stderr.decode())
+        self.assertEqual(check.stderr, b"")
+        self.assertIn("Own group", check.stdout.decode())
+        subprocess.run(["gpasswd", "-a", "nobody", self.USER], check=True,
+                       stdout=subprocess.DEVNULL, timeout=30)
+        check = self.check_as_user()
+        self.assertEqual(check.returncode, 1)
+        self.assertIn(f"ask: {self.file} not read: {self.file} may be written by others",
+                      check.stderr.decode().splitlines())
+        self.assertNotIn("Own group", check.stdout.decode())
 
 
 class ProgramNameTest(e2e.Case):

@@ -510,7 +510,10 @@ class LanguageTest(e2e.Case):
                     self.assertIn(words, shown)
                 self.assertIn(unshown, run("-timeout=60000").stderr)
 
-    def test_the_installed_program_finds_its_catalogue(self):
+    def test_the_installed_program_never_takes_the_build_tree_s_catalogue(self):
+        # Installed elsewhere than the prefix it was built for, it has no
+        # catalogue of its own; the build tree's is no place of the installed
+        # program.
         prefix = self.dir / "prefix"
         subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "--install",
                         os.environ["ASKLET_BUILD_DIR"], "--prefix", str(prefix)],
@@ -519,7 +522,7 @@ class LanguageTest(e2e.Case):
         (prefix / "bin/askletParam.txt").write_text("-timeout=60000\n")
         self.use_locale("ja_JP.UTF-8")
         terminal = e2e.Terminal(self, invoke=str(prefix / "bin/asklet"))
-        terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "Esc: OK(O)", "[ OK(O) ]")
+        terminal.wait_for_text(e2e.JAPANESE_DEFAULT_TEXT, "Esc: OK", "[ OK ]")
         terminal.press("o")
         terminal.assert_ended_cleanly()
 

@@ -159,6 +159,14 @@ class ParameterFileReasonTest(Unattended):
                 self.assertIn(f"ask\n{read_failed(path)}\nask\n{parse_failed(path)}\n", stderr)
                 self.assertIn(f"ask: パラメータファイル {path} を読み込めません: {reason}\n", stderr)
 
+    def test_standard_input_from_a_pipe_is_named_a_pipe(self):
+        run = subprocess.run([str(self.program), "--check", "-paramFile=/dev/stdin"],
+                             env=self.env, input=b"-text=x\n", stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual(1, run.returncode)
+        reason = run.stderr.decode().splitlines()[-1]
+        self.assertRegex(reason, r"^ask: /dev/stdin not read: /proc/\d+/fd/0 is a pipe, no regular file$")
+
     @unittest.skipUnless(os.geteuid() == 0, "a file that another user cannot read: as root")
     def test_a_file_that_the_user_may_not_read(self):
         secret = self.dir / "secret.txt"
