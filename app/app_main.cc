@@ -1,20 +1,20 @@
 #include "app/app_main.h"
 
 #include "app/app_state.h"
-#include "app/check_report.h"
-#include "app/command_warnings.h"
-#include "app/option_warnings.h"
-#include "app/parameter_file_failure.h"
-#include "app/program_output.h"
+#include "app/report/check_report.h"
+#include "app/report/command_warnings.h"
+#include "app/report/option_warnings.h"
+#include "app/report/parameter_file_failure.h"
+#include "app/report/program_output.h"
 #include "app/prompt_threads.h"
 #include "app/requested_action.h"
-#include "app/usage_text.h"
+#include "app/report/usage_text.h"
 #include "launch/command_launcher.h"
-#include "platform/buffer_query.h"
+#include "platform/common/buffer_query.h"
 #include "platform/module.h"
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"
-#include "platform/visible_text.h"
+#include "platform/common/visible_text.h"
 
 namespace {
 
@@ -125,24 +125,4 @@ int appMainWithTokens(platform::HINSTANCE instance, const TokenList& tokens) {
 
 int defaultAnswer() {
     return defaultAnswerOf(appState().parser.parameters);
-}
-
-int defaultAnswerOf(const Parameters& parameters) {
-    using namespace platform;
-    const int32_t d = parameters.defaultButton;
-    if (parameters.buttonType == MB_OK || parameters.buttonType == MB_OKCANCEL) {
-        return d == MB_DEFBUTTON1 ? IDOK : IDCANCEL;
-    }
-    if (d == MB_DEFBUTTON1) return IDYES;
-    if (d == static_cast<int32_t>(MB_DEFBUTTON2)) return IDNO;
-    return IDCANCEL;
-}
-
-std::u16string selectCommand(const Parameters& parameters, int32_t answerCode) {
-    switch (answerCode) {
-        case platform::IDOK:
-        case platform::IDYES: return parameters.command1;
-        case platform::IDNO: return parameters.command2;
-        default: return {};
-    }
 }

@@ -5,14 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/answers.h"
+#include "app/command_line.h"
 #include "params/parameters.h"
 #include "params/token_splitter.h"
 #include "platform/types.h"
-
-// The command line as the run splits it: at blanks, with double quotes and
-// apostrophes around a value that holds blanks.
-constexpr std::u16string_view commandLineDelimiters = u" ";
-constexpr std::u16string_view commandLineQuotes = u"\"'";
 
 // The process's results.
 constexpr int exitSuccess = 0;
@@ -37,8 +34,3 @@ bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine);
 
 // The answer of the preselected button, which a timeout gives.
 int defaultAnswer();
-int defaultAnswerOf(const Parameters& parameters);
-
-// The command that an answer selects: command1 for OK and Yes, command2 for
-// No, nothing for any other answer.
-std::u16string selectCommand(const Parameters& parameters, int32_t answerCode);

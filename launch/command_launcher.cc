@@ -1,7 +1,7 @@
 #include "launch/command_launcher.h"
 
-#include "platform/buffer_query.h"
-#include "platform/shell.h"
+#include "platform/common/buffer_query.h"
+#include "platform/shell_execute.h"
 #include "platform/wide_text.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/posix/program_path.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
-#include "platform/posix/terminal_mode.h"
-#include "platform/utf8.h"
+#include "platform/posix/terminal/terminal_mode.h"
+#include "platform/common/utf8.h"
 
 int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "params/parameters.h"
-#include "params/setting_sources.h"
+#include "params/parse_record.h"
 #include "params/token_splitter.h"
 #include "platform/file_read.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_read.h"
-#include "platform/text_file.h"
+#include "platform/common/text_file.h"
 
 namespace platform {
 

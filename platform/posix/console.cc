@@ -7,7 +7,7 @@
 
 #include "platform/posix/descriptor_write.h"
 #include "platform/posix/diagnostics.h"
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/filled_in.h"
+#include "platform/common/filled_in.h"
 
 namespace platform {
 

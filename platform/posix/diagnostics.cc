@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "platform/utf8.h"
-#include "platform/visible_text.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include "platform/localized.h"
 #include "platform/posix/open_file_bytes.h"
 #include "platform/posix/owned_descriptor.h"
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 namespace platform {
 

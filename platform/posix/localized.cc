@@ -19,8 +19,8 @@
 #include "platform/posix/own_places.h"
 #include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
-#include "platform/utf8.h"
-#include "platform/visible_text.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 
 namespace platform {
 

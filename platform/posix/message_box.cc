@@ -9,15 +9,15 @@
 #include <mutex>
 #include <string>
 
-#include "platform/filled_in.h"
+#include "platform/common/filled_in.h"
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/diagnostics.h"
-#include "platform/posix/terminal_box.h"
+#include "platform/posix/terminal/terminal_box.h"
 #include "platform/posix/timeout_end.h"
 #include "platform/withdraw_boxes.h"
-#include "platform/utf8.h"
-#include "platform/visible_text.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 
 namespace platform {
 

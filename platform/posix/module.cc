@@ -1,8 +1,8 @@
 #include "platform/module.h"
 
-#include "platform/buffer_query.h"
+#include "platform/common/buffer_query.h"
 #include "platform/posix/program_path.h"
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/posix/dialog_environment.h"
-#include "platform/posix/shell_words.h"
+#include "platform/posix/sh_words.h"
 
 namespace platform {
 

@@ -11,14 +11,14 @@
 
 #include <string>
 
-#include "platform/filled_in.h"
+#include "platform/common/filled_in.h"
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/start_failure.h"
-#include "platform/shell.h"
-#include "platform/utf8.h"
-#include "platform/visible_text.h"
+#include "platform/shell_execute.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 
 namespace platform {
 

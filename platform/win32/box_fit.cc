@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "platform/grapheme.h"
+#include "platform/common/grapheme.h"
 
 namespace platform {
 

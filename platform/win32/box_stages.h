@@ -11,7 +11,7 @@ enum class BoxStage {
 };
 
 // Called as a box of this thread reaches `stage`. The program goes on at
-// once; a build for the tests holds the box there (tests/win32/held_box.cc),
+// once; a build for the tests holds the box there (tests/e2e_suites/win32/held_box.cc),
 // so that a timeout can be made to fall into each stage.
 void reachedBoxStage(BoxStage stage);
 

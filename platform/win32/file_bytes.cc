@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/localized.h"
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 #include <windows.h>
 

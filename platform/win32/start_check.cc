@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "platform/filled_in.h"
+#include "platform/common/filled_in.h"
 #include "platform/localized.h"
-#include "platform/shell.h"
-#include "platform/utf8.h"
+#include "platform/shell_execute.h"
+#include "platform/common/utf8.h"
 #include "platform/win32/system_library.h"
 
 #include <windows.h>

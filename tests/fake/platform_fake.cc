@@ -11,11 +11,11 @@
 #include <set>
 #include <thread>
 
-#include "platform/buffer_query.h"
+#include "platform/common/buffer_query.h"
 #include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/module.h"
-#include "platform/shell.h"
+#include "platform/shell_execute.h"
 #include "platform/start_check.h"
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 // Every 16-bit value, lone surrogates and NUL included: two bytes a character.
 inline std::u16string rawUnits(const uint8_t* data, size_t size) {

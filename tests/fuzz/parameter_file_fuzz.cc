@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/check_report.h"
-#include "app/option_warnings.h"
+#include "app/report/check_report.h"
+#include "app/report/option_warnings.h"
 #include "fuzz_input.h"
 #include "params/parameter_parser.h"
-#include "platform/text_decoding.h"
-#include "platform/text_file.h"
+#include "platform/common/text_decoding.h"
+#include "platform/common/text_file.h"
 
 namespace {
 

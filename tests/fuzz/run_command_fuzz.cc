@@ -4,7 +4,7 @@
 #include "fake/platform_fake.h"
 #include "fuzz_input.h"
 #include "launch/command_launcher.h"
-#include "platform/shell.h"
+#include "platform/shell_execute.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte gives the length of the command; the rest is its shortcut's target.

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -20,7 +20,7 @@
 #include "platform/posix/desktop/gtk_countdown.h"
 #include "platform/posix/desktop/gtk_input_guard.h"
 #include "platform/posix/desktop/gtk_text_area.h"
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 namespace platform {
 

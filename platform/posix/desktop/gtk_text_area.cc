@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/utf8.h"
+#include "platform/common/utf8.h"
 
 namespace platform {
 

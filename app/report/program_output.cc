@@ -1,0 +1,17 @@
+#include "app/report/program_output.h"
+
+#include "platform/console.h"
+#include "platform/message_box.h"
+
+bool showReport(const std::u16string& text, const std::u16string& caption, platform::UINT icon) {
+    if (platform::hasStandardStreams()) return platform::writeStandardOutput(text);
+    platform::MessageBoxW(nullptr, text.c_str(), caption.c_str(), platform::MB_OK | icon);
+    return true;
+}
+
+void writeWarnings(const std::u16string& programName, const std::vector<std::u16string>& warnings) {
+    if (!platform::hasStandardStreams() || warnings.empty()) return;
+    std::u16string lines;
+    for (const std::u16string& warning : warnings) lines += programName + u": " + warning + u'\n';
+    platform::writeStandardError(lines);
+}
