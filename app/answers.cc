@@ -22,3 +22,15 @@ std::u16string selectCommand(const Parameters& parameters, int32_t answerCode) {
         default: return {};
     }
 }
+
+bool answerHasButton(const Parameters& parameters, int32_t answerCode) {
+    using namespace platform;
+    const int32_t set = parameters.buttonType;
+    switch (answerCode) {
+        case IDOK: return set == MB_OK || set == MB_OKCANCEL;
+        case IDCANCEL: return set == MB_OKCANCEL || set == MB_YESNOCANCEL;
+        case IDYES:
+        case IDNO: return set == MB_YESNO || set == MB_YESNOCANCEL;
+        default: return false;
+    }
+}

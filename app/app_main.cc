@@ -45,15 +45,20 @@ int runStatus(int32_t answerCode, const std::u16string& command, const CommandLa
 int runPrepared() {
     AppState& state = appState();
     state.answerCode = defaultAnswer();
-    platform::setTimeoutAnswer(state.answerCode);
+    const Parameters& parameters = state.parser.parameters;
+    platform::setTimeoutAnswer(state.answerCode,
+                               answerHasButton(parameters, state.answerCode)
+                                   ? platform::TimeoutEffect::answers
+                                   : platform::TimeoutEffect::closesAndNothingStarts);
     startPromptThread();
     startTimeoutThread();
+    if (state.timeoutThread) platform::setTimeoutDeadline(parameters.timeout);
     const platform::HANDLE threads[2] = {state.promptThread, state.timeoutThread};
     platform::WaitForMultipleObjects(2, threads, false, platform::INFINITE);
     platform::CloseHandle(state.timeoutThread);
     platform::CloseHandle(state.promptThread);
     const int32_t answerCode = state.answerCode;
-    const std::u16string command = selectCommand(state.parser.parameters, answerCode);
+    const std::u16string command = selectCommand(parameters, answerCode);
     return runStatus(answerCode, command, launchCommand(command));
 }
 

@@ -7,19 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/timeout_answer.h"
 
-// What the timeout does to the box.
-enum class TimeoutEffect {
-    // It presses a button the box has.
-    answers,
-    // It closes the box with an answer that has no button there (a third
-    // preselected button on a Yes/No box), and nothing starts.
-    closesAndNothingStarts,
-    // The same where the run never starts anything (`--ask`): the words name
-    // the closing alone.
-    closes,
-};
+namespace platform {
 
 // The time left in the user's language: the seconds under two minutes, then
 // the nearest minute, then hours and minutes under two days, then whole days

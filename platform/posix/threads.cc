@@ -158,14 +158,28 @@ std::atomic<int32_t>& toldTimeoutAnswer() {
     return answer;
 }
 
+std::atomic<TimeoutEffect>& toldTimeoutEffect() {
+    static std::atomic<TimeoutEffect> effect{TimeoutEffect::answers};
+    return effect;
+}
+
 }  // namespace
 
-void setTimeoutAnswer(int32_t answerCode) {
+void setTimeoutAnswer(int32_t answerCode, TimeoutEffect effect) {
+    toldTimeoutEffect() = effect;
     toldTimeoutAnswer() = answerCode;
 }
 
 int32_t timeoutAnswer() {
     return toldTimeoutAnswer();
+}
+
+TimeoutEffect timeoutEffect() {
+    return toldTimeoutEffect();
+}
+
+void setTimeoutDeadline(DWORD milliseconds) {
+    timeoutEnd() = milliseconds == INFINITE ? neverEnds : monotonicMilliseconds() + milliseconds;
 }
 
 int64_t monotonicMilliseconds() {
@@ -177,12 +191,10 @@ int64_t monotonicMilliseconds() {
 // Sleeps the whole time: a signal that interrupts the sleep does not end it.
 void Sleep(DWORD milliseconds) {
     if (milliseconds == INFINITE) {
-        timeoutEnd() = neverEnds;
         for (;;) pause();
     }
     timespec deadline;
     clock_gettime(CLOCK_MONOTONIC, &deadline);
-    timeoutEnd() = deadline.tv_sec * 1000 + deadline.tv_nsec / 1000000 + milliseconds;
     deadline.tv_sec += milliseconds / 1000;
     deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000;
     if (deadline.tv_nsec >= 1000000000) {

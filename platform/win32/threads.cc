@@ -57,6 +57,8 @@ void Sleep(DWORD milliseconds) {
 }
 
 // Windows' own box shows no countdown, so nothing here names the answer.
-void setTimeoutAnswer(int32_t) {}
+void setTimeoutAnswer(int32_t, TimeoutEffect) {}
+
+void setTimeoutDeadline(DWORD) {}
 
 }  // namespace platform

@@ -72,8 +72,27 @@ TEST_F(RunTest, PromptShowsTheParametersOnTopWithoutOwner) {
 
 TEST_F(RunTest, ThePlatformIsToldTheAnswerThatTheTimeoutGives) {
     writeParameterFile("");
-    runToEnd(u"-buttonType=YESNOCANCEL -defaultButton=2", {platform::IDYES});
+    runToEnd(u"-buttonType=YESNOCANCEL -defaultButton=2 -timeout=7000", {platform::IDYES});
     EXPECT_EQ(platform::fake::toldTimeoutAnswer(), platform::IDNO);
+    EXPECT_EQ(platform::fake::toldTimeoutEffect(), platform::TimeoutEffect::answers);
+    EXPECT_EQ(platform::fake::toldTimeoutDeadline(), 7000u);
+}
+
+TEST_F(RunTest, ATimeoutWhoseAnswerHasNoButtonIsToldAsClosingTheBox) {
+    writeParameterFile("");
+    const struct {
+        const char16_t* options;
+        platform::TimeoutEffect effect;
+    } cases[] = {
+        {u"-buttonType=YESNO -defaultButton=3", platform::TimeoutEffect::closesAndNothingStarts},
+        {u"-buttonType=OK -defaultButton=2", platform::TimeoutEffect::closesAndNothingStarts},
+        {u"-buttonType=OKCANCEL -defaultButton=3", platform::TimeoutEffect::answers},
+        {u"-buttonType=YESNOCANCEL -defaultButton=3", platform::TimeoutEffect::answers},
+    };
+    for (const auto& c : cases) {
+        runToEnd(c.options, {platform::IDYES});
+        EXPECT_EQ(platform::fake::toldTimeoutEffect(), c.effect) << std::u16string(c.options).size();
+    }
 }
 
 TEST_F(RunTest, DefaultsGiveTheJapanesePromptAndAFiveSecondTimeout) {

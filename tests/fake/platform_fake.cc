@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -58,6 +59,8 @@ struct State {
     HWND foregroundWindow = nullptr;
     bool hasStandardStreams = true;
     int32_t timeoutAnswer = 0;
+    TimeoutEffect timeoutEffect = TimeoutEffect::answers;
+    std::optional<DWORD> timeoutDeadline;
     std::u16string standardOutput;
     std::u16string standardError;
 };
@@ -120,6 +123,8 @@ void reset() {
     s.foregroundWindow = nullptr;
     s.hasStandardStreams = true;
     s.timeoutAnswer = 0;
+    s.timeoutEffect = TimeoutEffect::answers;
+    s.timeoutDeadline.reset();
     s.standardOutput.clear();
     s.standardError.clear();
 }
@@ -244,11 +249,27 @@ int32_t toldTimeoutAnswer() {
     return state().timeoutAnswer;
 }
 
+TimeoutEffect toldTimeoutEffect() {
+    std::lock_guard lock(state().mutex);
+    return state().timeoutEffect;
+}
+
+std::optional<DWORD> toldTimeoutDeadline() {
+    std::lock_guard lock(state().mutex);
+    return state().timeoutDeadline;
+}
+
 }  // namespace fake
 
-void setTimeoutAnswer(int32_t answerCode) {
+void setTimeoutAnswer(int32_t answerCode, TimeoutEffect effect) {
     std::lock_guard lock(state().mutex);
     state().timeoutAnswer = answerCode;
+    state().timeoutEffect = effect;
+}
+
+void setTimeoutDeadline(DWORD milliseconds) {
+    std::lock_guard lock(state().mutex);
+    state().timeoutDeadline = milliseconds;
 }
 
 bool hasStandardStreams() {

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/timeout_answer.h"
 #include "platform/types.h"
 
 namespace platform::fake {
@@ -89,8 +91,11 @@ void setForegroundWindow(HWND window);
 
 // Standard streams: true by default, as a console program has them.
 void setHasStandardStreams(bool has);
-// The answer that the run last told the platform its timeout gives; 0 before.
+// The answer that the run last told the platform its timeout gives (0
+// before), what that does to the box, and the timeout told as it began.
 int32_t toldTimeoutAnswer();
+TimeoutEffect toldTimeoutEffect();
+std::optional<DWORD> toldTimeoutDeadline();
 // What was written to each stream, UTF-16 as handed over.
 std::u16string standardOutput();
 std::u16string standardError();
