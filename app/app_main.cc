@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/app_state.h"
+#include "app/message_reporter.h"
 #include "app/report/check_report.h"
 #include "app/report/command_warnings.h"
 #include "app/report/option_warnings.h"
@@ -42,6 +43,23 @@ int runStatus(int32_t answerCode, const std::u16string& command, const CommandLa
     return launch.handedOver && launch.result != 0 ? exitSuccess : exitFailure;
 }
 
+// The parameter file's messages, once the parse has returned: a box each,
+// with the program's file name as its caption.
+void showParameterErrors(const ParameterParser& parser) {
+    const MessageReporter reporter(nullptr, true);
+    for (const std::u16string& message : parser.record.errorMessages) {
+        reporter.show(message, programFileName(parser.programPath), platform::MB_OK);
+    }
+}
+
+// Reads the parameters for a run; false once the file's messages are shown.
+bool parseForRun(const TokenList& tokens) {
+    AppState& state = appState();
+    const bool parsed = state.parser.parseParameters(state.modulePath, tokens);
+    showParameterErrors(state.parser);
+    return parsed;
+}
+
 int runPrepared() {
     AppState& state = appState();
     state.answerCode = defaultAnswer();
@@ -79,7 +97,6 @@ int showVersion() {
 // Reads the parameters as a run does, without a message box, and reports them.
 int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
     AppState& state = appState();
-    state.parser.reportsErrors = false;
     const bool fileRead =
         state.parser.parseParameters(state.modulePath, optionsAfterRequest(tokens));
     const std::vector<std::u16string> warnings = optionWarnings(
@@ -104,7 +121,7 @@ int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
         case RequestedAction::run: break;
     }
     AppState& state = appState();
-    const bool prepared = state.parser.parseParameters(state.modulePath, tokens);
+    const bool prepared = parseForRun(tokens);
     if (!prepared) writeWarnings(programName(), {parameterFileFailure(state.parser)});
     writeWarnings(programName(), optionWarnings(state.parser, splitLine));
     if (!prepared) return exitFailure;
@@ -115,8 +132,7 @@ int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
 
 bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine) {
     fetchModulePath(instance);
-    AppState& state = appState();
-    return state.parser.parseParameters(state.modulePath, splitCommandLine(commandLine));
+    return parseForRun(splitCommandLine(commandLine));
 }
 
 int appMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* commandLine, int) {

@@ -28,8 +28,8 @@ int appMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance,
 // POSIX shell does; the run goes on as after the splitting.
 int appMainWithTokens(platform::HINSTANCE instance, const TokenList& tokens);
 
-// Fetches the program's path and fills the parameters; false after the
-// parameter step has shown its messages.
+// Fetches the program's path and fills the parameters; false once the
+// parameter file's messages have been shown.
 bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine);
 
 // The answer of the preselected button, which a timeout gives.

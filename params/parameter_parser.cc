@@ -4,9 +4,6 @@
 #include <new>
 #include <optional>
 
-// The one include that goes up a layer: the two messages of the parameter
-// file are shown through run control's reporter.
-#include "app/message_reporter.h"
 #include "params/option_grammar.h"
 #include "params/option_table.h"
 #include "platform/module.h"
@@ -230,6 +227,4 @@ platform::FileRead ParameterParser::applyParameterFile() {
 
 void ParameterParser::reportParameterError(const std::u16string& message) {
     record.errorMessages.push_back(message);
-    MessageReporter reporter(nullptr, reportsErrors);
-    reporter.show(message, programFileName(programPath), platform::MB_OK);
 }

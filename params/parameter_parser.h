@@ -24,20 +24,18 @@ public:
     bool applyToken(std::u16string_view token, bool overrideGiven);
 
     // Applies the command line's tokens over the defaults, then the parameter
-    // file's lines under them. False, after both messages, when the file
-    // cannot be read.
+    // file's lines under them. False when the file cannot be read; its two
+    // messages are then in `record.errorMessages`, for the run to show.
     bool parseParameters(std::u16string_view path, const TokenList& tokens);
 
     bool loadParameterFile();
-    // Shows the message, unless `reportsErrors` is off, and keeps its text.
+    // Keeps the message in the record, for the run to show.
     void reportParameterError(const std::u16string& message);
 
     std::u16string programPath;
     Parameters parameters;
     // Where the tokens being applied come from; each pass sets it.
     OptionOrigin origin{OptionOrigin::Kind::commandLine};
-    // Off for a check of the parameters, which reports the messages itself.
-    bool reportsErrors = true;
     ParseRecord record;
 
 private:

@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Read as a run reads it: every ignored line lies within the file, and
     // the warnings and the check report show every character visibly.
     ParameterParser checked;
-    checked.reportsErrors = false;
     checked.parameters.paramFile = scratchFile().u16string();
     FUZZ_CHECK(checked.loadParameterFile());
     const auto lines = static_cast<int32_t>(lineFeedsIn(bytes) + 1);
