@@ -37,10 +37,10 @@ std::u16string programName() {
 
 // The answer 0 is a prompt that could not be shown; an answer that chose no
 // command is a success; a chosen command succeeds when the shell took it.
-int runStatus(int32_t answerCode, const std::u16string& command, const CommandLaunch& launch) {
+int runStatus(int32_t answerCode, const std::u16string& command, LaunchOutcome launch) {
     if (answerCode == 0) return exitFailure;
     if (command.empty()) return exitSuccess;
-    return launch.handedOver && launch.result != 0 ? exitSuccess : exitFailure;
+    return launch == LaunchOutcome::accepted ? exitSuccess : exitFailure;
 }
 
 // The parameter file's messages, once the parse has returned: a box each,

@@ -1,5 +1,7 @@
 #include "launch/command_launcher.h"
 
+#include <optional>
+
 #include "platform/common/buffer_query.h"
 #include "platform/shell_execute.h"
 #include "platform/wide_text.h"
@@ -47,10 +49,6 @@ FileAndParameters splitShortcutTarget(std::u16string_view target) {
     return {std::u16string(target.substr(1, close - 1)), std::u16string(rest)};
 }
 
-int runCommand(const std::u16string& command) {
-    return launchCommand(command).result;
-}
-
 FileAndParameters commandFileAndParameters(const std::u16string& command, bool* fromShortcut) {
     if (fromShortcut) *fromShortcut = false;
     if (const size_t bar = command.find(u'|'); bar != std::u16string::npos) {
@@ -63,11 +61,29 @@ FileAndParameters commandFileAndParameters(const std::u16string& command, bool* 
     return {command, {}};
 }
 
-CommandLaunch launchCommand(const std::u16string& command) {
-    if (command.empty()) return {1, false};
-    const FileAndParameters launch = commandFileAndParameters(command, nullptr);
-    if (fileAsTheShellReadsIt(launch.file).empty()) return {1, false};
-    return {launchFile(launch.file, launch.parameters), true};
+namespace {
+
+// What the shell is to be handed for a command; none when there is nothing
+// to start.
+std::optional<FileAndParameters> fileToStart(const std::u16string& command) {
+    if (command.empty()) return std::nullopt;
+    FileAndParameters launch = commandFileAndParameters(command, nullptr);
+    if (fileAsTheShellReadsIt(launch.file).empty()) return std::nullopt;
+    return launch;
+}
+
+}  // namespace
+
+int runCommand(const std::u16string& command) {
+    const std::optional<FileAndParameters> launch = fileToStart(command);
+    return launch ? launchFile(launch->file, launch->parameters) : 1;
+}
+
+LaunchOutcome launchCommand(const std::u16string& command) {
+    const std::optional<FileAndParameters> launch = fileToStart(command);
+    if (!launch) return LaunchOutcome::nothingToStart;
+    return launchFile(launch->file, launch->parameters) != 0 ? LaunchOutcome::accepted
+                                                             : LaunchOutcome::refused;
 }
 
 ShellRequest::ShellRequest(std::u16string_view file, const std::u16string& parameters)

@@ -23,14 +23,16 @@ FileAndParameters splitShortcutTarget(std::u16string_view target);
 // 1 when there is nothing to start, otherwise launchFile()'s result.
 int runCommand(const std::u16string& command);
 
-// What became of a command: runCommand()'s result, and whether a request
-// reached the shell at all, which the result alone does not tell (an empty
-// command, an empty file part and a shortcut without a target give 1 too).
-struct CommandLaunch {
-    int result;
-    bool handedOver;
+// What became of a command. runCommand()'s 1 stands for both the first and
+// the second, as it does on the device.
+enum class LaunchOutcome {
+    // No request was made: an empty command, an empty file part, or a
+    // shortcut without a target.
+    nothingToStart,
+    accepted,  // the shell took the request
+    refused,   // the shell refused it
 };
-CommandLaunch launchCommand(const std::u16string& command);
+LaunchOutcome launchCommand(const std::u16string& command);
 
 // 1 for an empty file; otherwise the shell's result for the file, or for the
 // file browser when the file is a folder.

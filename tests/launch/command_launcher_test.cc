@@ -111,6 +111,25 @@ TEST_F(LauncherTest, RefusedRequestGivesZero) {
     EXPECT_EQ(launchFile(u"", u"-a"), 1);
 }
 
+TEST_F(LauncherTest, LaunchTellsNothingToStartFromAcceptedAndRefused) {
+    const struct {
+        const char16_t* command;
+        platform::BOOL shellResult;
+        LaunchOutcome outcome;
+    } cases[] = {
+        {u"", 1, LaunchOutcome::nothingToStart},
+        {u"|-a", 1, LaunchOutcome::nothingToStart},
+        {u"none.lnk", 1, LaunchOutcome::nothingToStart},  // no target
+        {u"\\Windows\\notes.exe", 1, LaunchOutcome::accepted},
+        {u"\\My Documents", 1, LaunchOutcome::accepted},
+        {u"\\Windows\\notes.exe|-a", 0, LaunchOutcome::refused},
+    };
+    for (const auto& c : cases) {
+        platform::fake::setShellResult(c.shellResult);
+        EXPECT_EQ(launchCommand(c.command), c.outcome) << "case " << (&c - cases);
+    }
+}
+
 TEST(TrimLineEndsTest, CutsOnlyTrailingLineEnds) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"a\r\n", u"a"},   {u"a\n\r\n\r", u"a"}, {u"a\r\nb", u"a\r\nb"},
