@@ -21,6 +21,7 @@ constexpr int exitFailure = 1;
 // when the parameter file failed, the prompt could not be shown, or the
 // chosen command did not start. A request as the first argument
 // (requested_action.h) shows its text instead of a run.
+// kept by design: `previousInstance` and `showState`, which no run reads.
 int appMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance,
             const char16_t* commandLine, int showState);
 
@@ -30,6 +31,8 @@ int appMainWithTokens(platform::HINSTANCE instance, const TokenList& tokens);
 
 // Fetches the program's path and fills the parameters; false once the
 // parameter file's messages have been shown.
+// kept by design: the device's first step of a run, which the tests take;
+// the run itself goes through the request words first.
 bool prepareRun(platform::HINSTANCE instance, const char16_t* commandLine);
 
 // The answer of the preselected button, which a timeout gives.

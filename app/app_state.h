@@ -13,8 +13,8 @@ struct AppState {
     std::u16string modulePath;
     platform::HANDLE timeoutThread = nullptr;
     platform::HANDLE promptThread = nullptr;
-    // The prompt's owner. Kept from the device's record, which names it; no
-    // run sets it, so the prompt has none.
+    // The prompt's owner.
+    // kept by design: no run sets it, so the prompt has none.
     platform::HWND ownerWindow = nullptr;
     // The default answer, replaced by the prompt thread when the user answers.
     std::atomic<int32_t> answerCode = 0;

@@ -17,8 +17,9 @@ public:
     int notify(const std::u16string& text, platform::UINT style) const;
 
     platform::HWND owner;
+    // kept by design: every reporter of a run is enabled.
     bool enabled;
-    // Kept from the device's reporter, which names it; no run sets it, so
-    // notify() shows an empty caption, as the thread failures want.
+    // kept by design: no run sets it, so notify() shows an empty caption, as
+    // the thread failures want.
     std::u16string caption;
 };

@@ -21,6 +21,8 @@ FileAndParameters splitShortcutTarget(std::u16string_view target);
 
 // "file|parameters", a shortcut ending in ".lnk", or a plain file or folder.
 // 1 when there is nothing to start, otherwise launchFile()'s result.
+// kept by design: the device's entry to the launcher, which the tests take;
+// the run takes launchCommand(), which tells the first 1 from the second.
 int runCommand(const std::u16string& command);
 
 // What became of a command. runCommand()'s 1 stands for both the first and

@@ -20,7 +20,8 @@ std::u16string programFileName(std::u16string_view path);
 class ParameterParser {
 public:
     // Applies one token: a setting that is given already keeps its value
-    // unless `overrideGiven`. True for every token.
+    // unless `overrideGiven`.
+    // kept by design: the result, true for every token.
     bool applyToken(std::u16string_view token, bool overrideGiven);
 
     // Applies the command line's tokens over the defaults, then the parameter
