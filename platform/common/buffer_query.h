@@ -18,11 +18,14 @@ inline bool copyToBuffer(std::u16string_view text, char16_t* buffer, size_t size
     return length == text.size();
 }
 
-// Calls `fill(buffer, size)` with a zeroed buffer, starting at Windows CE's
-// 260 characters and doubling while the text may have been cut to fit.
+// The buffer that Windows CE hands over for a path, in characters (MAX_PATH).
+constexpr size_t devicePathBuffer = 260;
+
+// Calls `fill(buffer, size)` with a zeroed buffer, starting at
+// `devicePathBuffer` and doubling while the text may have been cut to fit.
 template <class Fill>
 std::u16string queryWholeText(Fill fill) {
-    for (size_t size = 260;; size *= 2) {
+    for (size_t size = devicePathBuffer;; size *= 2) {
         std::u16string buffer(size, u'\0');
         fill(buffer.data(), size);
         const size_t length = buffer.find(u'\0');

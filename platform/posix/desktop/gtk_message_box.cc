@@ -171,7 +171,7 @@ void drawOwnTitleBar(GtkWindow* window, std::u16string_view caption) {
     gtk_window_set_titlebar(window, bar);
 }
 
-// As much of a text as a screen reader says at once: up to some 500 bytes,
+// As much of a text as a screen reader says at once: up to `spoken` bytes,
 // cut after a blank where one is near the end, else between two characters.
 // Only the beginning is encoded: a text may be most of the run's memory.
 std::string textBeginning(std::u16string_view shown) {

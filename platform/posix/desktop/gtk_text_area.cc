@@ -35,12 +35,13 @@ struct TextExtent {
     bool whole;  // the whole text was measured
 };
 
-// The text as the view shows it, in UTF-8: a word longer than 60 characters
-// gets an invisible break opportunity (U+200B) after each 60, and a paragraph
-// longer than 16 KiB ends at the next such place or blank, so that the time
-// to lay it out grows with the text, and the view lays out only the
-// paragraphs in sight. The text is made and taken a piece at a time, so that
-// no whole copy of it is made on the way to the view.
+// The text as the view shows it, in UTF-8: a word longer than `longestWord`
+// gets an invisible break opportunity (U+200B) after each `longestWord`
+// characters, and a paragraph longer than `longestParagraph` bytes ends at
+// the next such place or blank, so that the time to lay it out grows with
+// the text, and the view lays out only the paragraphs in sight. The text is
+// made and taken a piece at a time, so that no whole copy of it is made on
+// the way to the view.
 class ViewText {
 public:
     void feed(std::string_view text) {

@@ -17,6 +17,8 @@ constexpr const char* bold = "\x1b[1m";
 constexpr const char* dim = "\x1b[2m";
 constexpr const char* reverse = "\x1b[7m";
 constexpr const char* plain = "\x1b[0m";
+// The columns between the terminal's tab stops.
+constexpr size_t tabStop = 8;
 
 const char* iconSign(BoxIcon icon) {
     switch (icon) {
@@ -135,7 +137,7 @@ Drawing wrapItems(const std::vector<Item>& items, size_t gap, size_t width) {
 
 // A text cut into the rows of the terminal: at its line feeds, and where a
 // row would pass `width` columns (0: nowhere), after its last blank if it has
-// one. Tabs become blanks to the next multiple of 8. All rows are counted;
+// one. Tabs become blanks to the next tab stop. All rows are counted;
 // the first `keep` are kept.
 struct Rows {
     std::vector<std::u16string> kept;
@@ -152,7 +154,7 @@ public:
             if (text[i] == u'\n') {
                 endRow({}, 0);
             } else if (text[i] == u'\t') {
-                for (size_t blanks = 8 - used_ % 8; blanks > 0; --blanks) add(u" ", 1);
+                for (size_t blanks = tabStop - used_ % tabStop; blanks > 0; --blanks) add(u" ", 1);
             } else {
                 size_t length;
                 const char32_t c = characterAt(text, i, length);
