@@ -7,8 +7,12 @@
 
 namespace platform {
 
-// printf-style formatting into a buffer of at most 1024 characters; the
-// system uses "%d" and "%08x". Returns the number of characters written.
+// The most that wsprintfW() writes, its terminating zero included.
+constexpr size_t formattedLimit = 1024;
+
+// printf-style formatting into a buffer of at most `formattedLimit`
+// characters. The run formats "%d" and "%08x" alone, and the portable one
+// knows only these. Returns the number of characters written.
 int wsprintfW(WCHAR* buffer, const WCHAR* format, ...);
 
 // Zero when the texts are equal, letter case ignored; the sign orders them.

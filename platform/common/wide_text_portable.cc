@@ -1,6 +1,7 @@
 // Formatting and case-blind comparison for platforms without their own.
 #include <cstdarg>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/wide_text.h"
 
@@ -24,74 +25,40 @@ int compareFolded(const WCHAR* a, const WCHAR* b, size_t count) {
     return 0;
 }
 
-void appendNumber(WCHAR*& out, WCHAR* end, uint32_t magnitude, bool negative, unsigned base,
-                  bool upper, unsigned width, bool zeroPad) {
-    WCHAR digits[16];
-    unsigned count = 0;
+// Appends `value` in `base`, with zeros in front up to `width` digits, while
+// there is room before `end`.
+void appendDigits(WCHAR*& out, const WCHAR* end, uint32_t value, uint32_t base, int width) {
+    WCHAR digits[32];
+    int count = 0;
     do {
-        const unsigned digit = magnitude % base;
-        digits[count++] =
-            static_cast<WCHAR>(digit < 10 ? u'0' + digit : (upper ? u'A' : u'a') + digit - 10);
-        magnitude /= base;
-    } while (magnitude != 0);
-    const unsigned length = count + (negative ? 1 : 0);
-    unsigned padding = width > length ? width - length : 0;
-    if (negative && zeroPad && out < end) *out++ = u'-';
-    for (; padding > 0 && out < end; --padding) *out++ = zeroPad ? u'0' : u' ';
-    if (negative && !zeroPad && out < end) *out++ = u'-';
+        digits[count++] = u"0123456789abcdef"[value % base];
+        value /= base;
+    } while (value != 0 || count < width);
     while (count > 0 && out < end) *out++ = digits[--count];
 }
 
 }  // namespace
 
-// Knows the conversions %d, %i, %u, %x, %X, %s (a wide text), %c and %%, with
-// the flag 0 and a width; like Windows', it writes at most 1024 characters.
+// Knows the two conversions that the run formats, %d and %08x; the rest of
+// the format is copied as it stands.
 int wsprintfW(WCHAR* buffer, const WCHAR* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     WCHAR* out = buffer;
-    WCHAR* const end = buffer + 1023;
-    for (const WCHAR* f = format; *f && out < end; ++f) {
-        if (*f != u'%') {
-            *out++ = *f;
-            continue;
-        }
-        ++f;
-        const bool zeroPad = *f == u'0';
-        while (*f == u'0') ++f;
-        unsigned width = 0;
-        while (*f >= u'0' && *f <= u'9') width = width * 10 + (*f++ - u'0');
-        switch (*f) {
-            case u'd':
-            case u'i': {
-                const int value = va_arg(arguments, int);
-                const uint32_t magnitude =
-                    value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-                appendNumber(out, end, magnitude, value < 0, 10, false, width, zeroPad);
-                break;
-            }
-            case u'u':
-                appendNumber(out, end, va_arg(arguments, unsigned), false, 10, false, width,
-                             zeroPad);
-                break;
-            case u'x':
-            case u'X':
-                appendNumber(out, end, va_arg(arguments, unsigned), false, 16, *f == u'X', width,
-                             zeroPad);
-                break;
-            case u's':
-                for (const WCHAR* s = va_arg(arguments, const WCHAR*); s && *s && out < end; ++s) {
-                    *out++ = *s;
-                }
-                break;
-            case u'c': *out++ = static_cast<WCHAR>(va_arg(arguments, int)); break;
-            case u'%': *out++ = u'%'; break;
-            default:  // an unknown conversion is copied as it stands
-                if (*f == 0)
-                    --f;
-                else
-                    *out++ = *f;
-                break;
+    const WCHAR* const end = buffer + (formattedLimit - 1);
+    for (std::u16string_view rest(format); !rest.empty() && out < end;) {
+        if (rest.starts_with(u"%d")) {
+            const int value = va_arg(arguments, int);
+            const auto bits = static_cast<uint32_t>(value);
+            if (value < 0) *out++ = u'-';
+            appendDigits(out, end, value < 0 ? 0u - bits : bits, 10, 1);
+            rest.remove_prefix(2);
+        } else if (rest.starts_with(u"%08x")) {
+            appendDigits(out, end, va_arg(arguments, unsigned), 16, 8);
+            rest.remove_prefix(4);
+        } else {
+            *out++ = rest.front();
+            rest.remove_prefix(1);
         }
     }
     va_end(arguments);
