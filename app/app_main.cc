@@ -44,11 +44,11 @@ int runStatus(int32_t answerCode, const std::u16string& command, LaunchOutcome l
 }
 
 // The parameter file's messages, once the parse has returned: a box each,
-// with the program's file name as its caption.
+// from a reporter of its own, with the program's file name as its caption.
 void showParameterErrors(const ParameterParser& parser) {
-    const MessageReporter reporter(nullptr, true);
     for (const std::u16string& message : parser.record.errorMessages) {
-        reporter.show(message, programFileName(parser.programPath), platform::MB_OK);
+        MessageReporter(nullptr, true).show(message, programFileName(parser.programPath),
+                                            platform::MB_OK);
     }
 }
 
