@@ -47,8 +47,8 @@ int runStatus(int32_t answerCode, const std::u16string& command, LaunchOutcome l
 // from a reporter of its own, with the program's file name as its caption.
 void showParameterErrors(const ParameterParser& parser) {
     for (const std::u16string& message : parser.record.errorMessages) {
-        MessageReporter(nullptr, true).show(message, programFileName(parser.programPath),
-                                            platform::MB_OK);
+        MessageReporter(nullptr, true)
+            .show(message, programFileName(parser.programPath), platform::MB_OK);
     }
 }
 
