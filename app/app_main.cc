@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/check_report.h"
 #include "app/command_warnings.h"
+#include "app/message_text.h"
 #include "app/option_warnings.h"
 #include "app/parameter_file_failure.h"
 #include "app/program_output.h"
@@ -15,6 +16,8 @@
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"
 #include "platform/visible_text.h"
+
+#include <vector>
 
 namespace {
 
@@ -48,8 +51,21 @@ int runPrepared() {
     platform::setTimeoutAnswer(state.answerCode);
     startPromptThread();
     startTimeoutThread();
-    const platform::HANDLE threads[2] = {state.promptThread, state.timeoutThread};
-    platform::WaitForMultipleObjects(2, threads, false, platform::INFINITE);
+    // Only the threads that exist are waited for: a wait that a null handle
+    // ended at once would take the default answer with nobody asked and
+    // nobody waiting.
+    std::vector<platform::HANDLE> threads;
+    for (platform::HANDLE thread : {state.promptThread, state.timeoutThread}) {
+        if (thread) threads.push_back(thread);
+    }
+    if (threads.empty()) {
+        writeWarnings(programName(),
+                      {messageText("neither the prompt's thread nor the timeout's could be "
+                                   "created, so nothing is started")});
+        return exitFailure;
+    }
+    platform::WaitForMultipleObjects(static_cast<platform::DWORD>(threads.size()), threads.data(),
+                                     false, platform::INFINITE);
     platform::CloseHandle(state.timeoutThread);
     platform::CloseHandle(state.promptThread);
     const int32_t answerCode = state.answerCode;

@@ -12,7 +12,9 @@
 namespace platform {
 
 struct DesktopModule {
-    bool (*gtkDisplayAvailable)();
+    // False when GTK cannot open the display, or, with the system's reason
+    // in `threadFailure`, when the thread that GTK runs on cannot be created.
+    bool (*gtkDisplayAvailable)(std::string& threadFailure);
     int (*showGtkMessageBox)(const BoxContent& box);
     void (*withdrawOtherThreadsGtkBoxes)();
     // `unset`: variables that the opening application is not to see.

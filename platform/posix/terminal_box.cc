@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/filled_in.h"
 #include "platform/localized.h"
 #include "platform/posix/terminal_box_text.h"
 #include "platform/posix/terminal_mode.h"
@@ -172,7 +173,7 @@ bool readTypedKeys(bool hungUp, KeyDecoder& decoder, std::vector<TypedKey>& keys
 // The terminal is gone: no box can be answered on it.
 void answerAllOnHangUp(Session& shared) {
     shared.usable = false;
-    shared.failure = localized("the terminal was closed");
+    shared.failure = filledIn(localized("no terminal (%s)"), {localized("the terminal was closed")});
     for (OpenBox* box : shared.boxes) box->answer = 0;
     shared.changed.notify_all();
 }
@@ -229,13 +230,15 @@ void openTerminal() {
     const bool adopted = adoptControllingTerminal(failure);
     std::lock_guard lock(session().mutex);
     if (!adopted) {
-        session().failure = failure;
+        session().failure = filledIn(localized("no terminal (%s)"), {failure});
         return;
     }
     try {
         std::thread(readKeys).detach();
     } catch (const std::system_error& error) {
-        session().failure = error.what();
+        session().failure =
+            filledIn(localized("no thread could be created to read the terminal's keys (%s)"),
+                     {error.code().message()});
         return;
     }
     session().usable = true;

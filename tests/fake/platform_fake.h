@@ -66,6 +66,9 @@ bool waitForOpenBoxes(size_t count);
 // Answers the box that opened first of those still open; false if none is.
 bool answerOpenBox(int answer);
 size_t openBoxCount();
+// Waits, at most five seconds, for an open box of exactly this style and
+// answers it; false if none opens.
+bool answerOpenBoxOfStyle(UINT style, int answer);
 
 // Creation number `index` (counted from 0) fails with `errorCode`.
 void failCreateThread(size_t index, DWORD errorCode);

@@ -591,5 +591,54 @@ class PathsThatAreNotUtf8Test(e2e.Case):
         self.assert_recorded(["-x"])
 
 
+
+def address_space_limit(kib):
+    return ("prlimit", f"--as={kib << 10}", "--")
+
+
+# The process's first thread that is created fails: the prompt's.
+PROMPT_THREAD_FAILS = ("strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=clone3",
+                       "-e", "inject=clone3:error=EAGAIN:when=1", "--")
+
+
+class ThreadCreationTest(e2e.Case):
+    """Threads that cannot be created: without them nothing starts; without
+    the prompt's, its message, then the timeout counted from its dismissal."""
+
+    @unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space")
+    def test_too_little_memory_for_the_threads_starts_nothing(self):
+        # 16000 KiB hold the prompt's thread and no other; 8000 KiB not one
+        # thread's stack.
+        for kib, neither in ((16000, False), (8000, True)):
+            with self.subTest(kib=kib):
+                self.write_parameters("-text=Asked?")
+                terminal = e2e.Terminal(self, "-timeout=600000",
+                                        self.command1_recording("started"),
+                                        runner=address_space_limit(kib))
+                terminal.assert_ended_cleanly(1)
+                self.assert_nothing_started()
+                stderr = (self.dir / "stderr").read_text()
+                self.assertIn("no thread could be created to read the terminal's keys "
+                              "(Resource temporarily unavailable)", stderr)
+                self.assertEqual(neither, "ask: neither the prompt's thread nor the timeout's "
+                                 "could be created, so nothing is started\n" in stderr, stderr)
+                self.doCleanups()
+                self.setUp()
+
+    def test_without_the_prompts_thread_the_timeout_counts_from_its_message(self):
+        self.write_parameters("-text=Asked?")
+        terminal = e2e.Terminal(self, "-timeout=1500", self.command1_recording("timed-out"),
+                                runner=PROMPT_THREAD_FAILS)
+        terminal.wait_for_text(
+            "CreateThread() messageBoxThreadProc failed: GetLastError()=8(0x00000008)", "[ OK ]")
+        time.sleep(2)
+        self.assertFalse(self.record.exists(), "started while the message was up")
+        dismissed = time.monotonic()
+        terminal.press("Enter")
+        self.assertEqual(self.recorded(), ["timed-out"])
+        self.assertGreater(time.monotonic() - dismissed, 1.4)
+        terminal.assert_ended_cleanly()
+
+
 if __name__ == "__main__":
     unittest.main()
