@@ -31,6 +31,9 @@ struct DesktopModule {
     bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
                                  bool& programType, std::string& application,
                                  std::string& failure);
+    // Given, once loaded, the program's end for an allocation that failed
+    // (platform/memory_exhausted.h): the module's own C++ runtime ends so too.
+    void (*useEndForLackOfMemory)(void (*endForLackOfMemory)());
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with
