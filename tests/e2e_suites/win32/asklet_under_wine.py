@@ -796,7 +796,7 @@ class RequestsAndSilentMistakes(WineTestCase):
                      "blanks around them",
                      ":5: -paramFile=other.txt is ignored: only the command line chooses",
                      ':6: the double quote in A comment with a "quote is never closed, so the '
-                     "rest of the file (1 more lines) belongs to this line"):
+                     "rest of the file (1 more line) belongs to this line"):
             self.assertIn(line, report)
 
     def test_check_of_the_bundled_example_shows_no_warnings(self):
