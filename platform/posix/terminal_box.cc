@@ -157,6 +157,7 @@ bool resumeAfterStop(Session& shared) {
     if (entry == BoxModeEntry::ending) return false;
     if (entry == BoxModeEntry::entered) {
         takeResize();
+        takeContinue();  // this continuation, which is drawn here
         drawTop(shared, Place::belowTheCursor);
     }
     return true;
@@ -204,8 +205,17 @@ void readKeys() {
         const Wakening wakening = waitForTerminal(reading, decoder.pending(), tick);
         lock.lock();
         if (shared.boxes.empty()) continue;
+        const bool continued = takeContinue();
         if (!inBoxMode() && !wakening.hungUp) {
             if (!resumeAfterStop(shared)) return;
+            continue;
+        }
+        // Continued in the foreground after a stop that left the box mode
+        // on: the shell may have given the terminal its own mode and drawn
+        // over the box.
+        if (continued && tcgetpgrp(terminalDescriptor()) == getpgrp() && renewBoxMode()) {
+            takeResize();
+            drawTop(shared, Place::belowTheCursor);
             continue;
         }
         if (takeResize()) drawTop(shared, Place::onAClearedScreen);

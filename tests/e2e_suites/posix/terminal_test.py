@@ -232,6 +232,30 @@ class JobControlTest(e2e.Case):
         self.assert_recorded(["ok"])
         self.assertEqual(shell.saved_mode("mode-after"), found)
 
+    def test_a_prompt_stopped_from_outside_comes_back_in_its_mode_and_whole(self):
+        # SIGSTOP reaches no handler; bash then gives the terminal its own
+        # mode, with lines and echo, and draws its prompt below the box.
+        self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
+                              self.command1_recording("ok"))
+        shell = e2e.Shell(self, shell="bash --norc --noprofile -i")
+        found = shell.saved_mode("mode-before")
+        shell.type(shell.program)
+        shell.wait_for_text("[ OK ]")
+        pid = shell.program_pid()
+        os.kill(pid, signal.SIGSTOP)
+        shell.wait_for_text("Stopped")
+        shell.type("fg")
+        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2),
+                        shell.screen())
+        self.assertTrue(e2e.wait_for(
+            lambda: not shell.mode()[3] & (termios.ICANON | termios.ECHO)), "not in box mode")
+        shell.press("Tab")
+        shell.wait_for_text("[ Cancel ]")
+        shell.press("Tab", "Enter")
+        shell.wait_for_end(pid)
+        self.assert_recorded(["ok"])
+        self.assertEqual(shell.saved_mode("mode-after"), found)
+
     def test_a_stop_for_the_terminal_gives_it_back_first(self):
         # As the kernel stops a reader or a mode change in the background.
         for sig in (signal.SIGTTIN, signal.SIGTTOU):
