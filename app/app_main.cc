@@ -13,6 +13,7 @@
 #include "launch/command_launcher.h"
 #include "platform/buffer_query.h"
 #include "platform/module.h"
+#include "platform/shell.h"
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"
 #include "platform/visible_text.h"
@@ -35,6 +36,19 @@ TokenList splitCommandLine(const char16_t* commandLine) {
 // control character in it (a link named so) must not reach the terminal raw.
 std::u16string programName() {
     return platform::visibleText(programFileName(appState().modulePath), false);
+}
+
+// A chosen command that names no file never reaches the shell; the user is
+// told so as of a command that the shell refused.
+void reportCommandWithoutFile(const std::u16string& command, const CommandLaunch& launch) {
+    const std::u16string reason =
+        launch.fromShortcut
+            ? messageText("The shortcut has no target that can be read (no such file, or no "
+                          "shortcut).")
+        : command.find(u'|') != std::u16string::npos
+            ? messageText("There is no file before its |.")
+            : messageText("It names no file.");
+    platform::reportUnstartedCommand(command.c_str(), reason.c_str());
 }
 
 // The answer 0 is a prompt that could not be shown; an answer that chose no
@@ -70,7 +84,9 @@ int runPrepared() {
     platform::CloseHandle(state.promptThread);
     const int32_t answerCode = state.answerCode;
     const std::u16string command = selectCommand(state.parser.parameters, answerCode);
-    return runStatus(answerCode, command, launchCommand(command));
+    const CommandLaunch launch = launchCommand(command);
+    if (!command.empty() && !launch.handedOver) reportCommandWithoutFile(command, launch);
+    return runStatus(answerCode, command, launch);
 }
 
 int showUsage() {

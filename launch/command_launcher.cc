@@ -65,9 +65,10 @@ FileAndParameters commandFileAndParameters(const std::u16string& command, bool* 
 
 CommandLaunch launchCommand(const std::u16string& command) {
     if (command.empty()) return {1, false};
-    const FileAndParameters launch = commandFileAndParameters(command, nullptr);
-    if (fileAsTheShellReadsIt(launch.file).empty()) return {1, false};
-    return {launchFile(launch.file, launch.parameters), true};
+    bool fromShortcut = false;
+    const FileAndParameters launch = commandFileAndParameters(command, &fromShortcut);
+    if (fileAsTheShellReadsIt(launch.file).empty()) return {1, false, fromShortcut};
+    return {launchFile(launch.file, launch.parameters), true, fromShortcut};
 }
 
 ShellRequest::ShellRequest(std::u16string_view file, const std::u16string& parameters)

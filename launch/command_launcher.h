@@ -29,6 +29,7 @@ int runCommand(const std::u16string& command);
 struct CommandLaunch {
     int result;
     bool handedOver;
+    bool fromShortcut = false;  // the file was a shortcut's target
 };
 CommandLaunch launchCommand(const std::u16string& command);
 

@@ -284,6 +284,43 @@ TEST_F(RunTest, PromptFailureIsShownBeforeTheTimeoutThreadIsCreated) {
     EXPECT_EQ(kinds, expected);
 }
 
+struct FilelessCase {
+    const char* name;
+    std::u16string command;
+    std::u16string reason;
+};
+
+void PrintTo(const FilelessCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FilelessCommandTest : public FakeRun, public ::testing::WithParamInterface<FilelessCase> {};
+
+// Such a command never reaches the shell, which would have told why.
+TEST_P(FilelessCommandTest, AChosenCommandWithoutAFileIsToldAndTheRunFails) {
+    writeParameterFile("");
+    EXPECT_EQ(runToEnd(u"-command1=" + GetParam().command, {platform::IDOK}), exitFailure);
+    EXPECT_TRUE(startedFiles().empty());
+    const auto told = callsOf(CallKind::unstartedCommand);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, GetParam().command);
+    EXPECT_EQ(told[0].parameters, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, FilelessCommandTest,
+    ::testing::Values(FilelessCase{"EmptyFilePart", u"|-a", u"There is no file before its |."},
+                      FilelessCase{"ShortcutWithoutTarget", u"\\Windows\\none.lnk",
+                                   u"The shortcut has no target that can be read (no such file, "
+                                   u"or no shortcut)."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, ACommandThatChoosesNothingIsNotTold) {
+    writeParameterFile("-command1=\\Windows\\one.exe");
+    EXPECT_EQ(runToEnd(u"", {platform::IDCANCEL}), exitSuccess);
+    EXPECT_TRUE(callsOf(CallKind::unstartedCommand).empty());
+}
+
 TEST_F(RunTest, ProgramPathLongerThanTheDevicesBufferIsTakenWhole) {
     const std::filesystem::path deep =
         folder / std::string(100, 'd') / std::string(100, 'e') / std::string(100, 'f');

@@ -421,6 +421,13 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     return state().shellResult;
 }
 
+void reportUnstartedCommand(const WCHAR* command, const WCHAR* reason) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::unstartedCommand,
+            .file = textOf(command),
+            .parameters = textOf(reason)});
+}
+
 std::u16string startProblem(const SHELLEXECUTEINFO& request) {
     std::lock_guard lock(state().mutex);
     record({.kind = fake::CallKind::startCheck,

@@ -22,6 +22,7 @@ enum class CallKind {
     fileAttributes,
     shortcutTarget,
     shellExecute,
+    unstartedCommand,
     startCheck,
 };
 
@@ -32,7 +33,7 @@ struct Call {
     std::u16string text{};  // also the path of fileAttributes and shortcutTarget
     std::u16string caption{};
     UINT style = 0;
-    // shellExecute and startCheck
+    // shellExecute and startCheck; unstartedCommand: the command and the reason
     DWORD cbSize = 0;
     std::u16string file{};
     std::u16string parameters{};

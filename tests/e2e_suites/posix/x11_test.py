@@ -326,6 +326,23 @@ class FailureBoxTextTest(DialogCase):
                       self.stderr.read_text())
 
 
+    def test_a_command_without_a_file_is_told_as_a_blank_one_is(self):
+        # A blank reaches the shell, which finds no such program; an empty
+        # file part never does.
+        for command, reason in ((" ", "There is no program of this name on PATH, nor such a "
+                                      "file."),
+                                ("|-a", "There is no file before its |.")):
+            with self.subTest(command=command):
+                self.write_parameters(f"-command1={command}")
+                process = self.start()
+                self.press(self.window("Asklet"), "Return")
+                error = self.window_or_stderr(command)
+                self.press(error, "Return")
+                self.assert_ended(process, exit_code=1)
+                self.assertIn(f"ask: “{command}” could not be started. {reason}\n",
+                              self.stderr.read_text())
+
+
 TEXT_UNIT = "lorem ipsum dolor sit amet, 日本語のテキスト、"
 LINE_UNIT = "line\\n"
 
