@@ -39,16 +39,15 @@ std::u16string programName() {
 }
 
 // A chosen command that names no file never reaches the shell; the user is
-// told so as of a command that the shell refused.
-void reportCommandWithoutFile(const std::u16string& command, const CommandLaunch& launch) {
-    const std::u16string reason =
-        launch.fromShortcut
-            ? messageText("The shortcut has no target that can be read (no such file, or no "
-                          "shortcut).")
-        : command.find(u'|') != std::u16string::npos
-            ? messageText("There is no file before its |.")
-            : messageText("It names no file.");
-    platform::reportUnstartedCommand(command.c_str(), reason.c_str());
+// told so as of a command that the shell refused. (A shortcut without a
+// target starts nothing, as on the device.)
+void reportCommandWithoutFile(const std::u16string& command) {
+    const std::u16string reason = command.find(u'|') != std::u16string::npos
+                                      ? messageText("There is no file before its |.")
+                                      : messageText("It names no file.");
+    // A NUL in it, where the command ends for the shell, is shown.
+    platform::reportUnstartedCommand(platform::visibleText(command, false).c_str(),
+                                     reason.c_str());
 }
 
 // The answer 0 is a prompt that could not be shown; an answer that chose no
@@ -85,7 +84,9 @@ int runPrepared() {
     const int32_t answerCode = state.answerCode;
     const std::u16string command = selectCommand(state.parser.parameters, answerCode);
     const CommandLaunch launch = launchCommand(command);
-    if (!command.empty() && !launch.handedOver) reportCommandWithoutFile(command, launch);
+    if (!command.empty() && !launch.handedOver && !launch.fromShortcut) {
+        reportCommandWithoutFile(command);
+    }
     return runStatus(answerCode, command, launch);
 }
 

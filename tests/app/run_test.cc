@@ -286,7 +286,8 @@ TEST_F(RunTest, PromptFailureIsShownBeforeTheTimeoutThreadIsCreated) {
 
 struct FilelessCase {
     const char* name;
-    std::u16string command;
+    std::string command;  // as the parameter file holds it
+    std::u16string told;
     std::u16string reason;
 };
 
@@ -298,27 +299,29 @@ class FilelessCommandTest : public FakeRun, public ::testing::WithParamInterface
 
 // Such a command never reaches the shell, which would have told why.
 TEST_P(FilelessCommandTest, AChosenCommandWithoutAFileIsToldAndTheRunFails) {
-    writeParameterFile("");
-    EXPECT_EQ(runToEnd(u"-command1=" + GetParam().command, {platform::IDOK}), exitFailure);
+    writeParameterFile("-command1=" + GetParam().command + "\n");
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), exitFailure);
     EXPECT_TRUE(startedFiles().empty());
     const auto told = callsOf(CallKind::unstartedCommand);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].file, GetParam().command);
+    EXPECT_EQ(told[0].file, GetParam().told);
     EXPECT_EQ(told[0].parameters, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, FilelessCommandTest,
-    ::testing::Values(FilelessCase{"EmptyFilePart", u"|-a", u"There is no file before its |."},
-                      FilelessCase{"ShortcutWithoutTarget", u"\\Windows\\none.lnk",
-                                   u"The shortcut has no target that can be read (no such file, "
-                                   u"or no shortcut)."}),
+    ::testing::Values(
+        FilelessCase{"EmptyFilePart", "|-a", u"|-a", u"There is no file before its |."},
+        FilelessCase{"NulFirst", std::string("\0x.exe", 6), u"^@x.exe",
+                     u"It names no file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunTest, ACommandThatChoosesNothingIsNotTold) {
-    writeParameterFile("-command1=\\Windows\\one.exe");
+TEST_F(RunTest, NoCommandAndAShortcutWithoutATargetAreNotTold) {
+    writeParameterFile("-command1=\\Windows\\none.lnk");
     EXPECT_EQ(runToEnd(u"", {platform::IDCANCEL}), exitSuccess);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), exitFailure);
     EXPECT_TRUE(callsOf(CallKind::unstartedCommand).empty());
+    EXPECT_TRUE(startedFiles().empty());
 }
 
 TEST_F(RunTest, ProgramPathLongerThanTheDevicesBufferIsTakenWhole) {
