@@ -195,13 +195,13 @@ class TerminalModeTest(e2e.Case):
 class JobControlTest(e2e.Case):
     """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
 
-    def stopped_prompt(self, by_ctrl_z=True, stop_signal=None):
+    def stopped_prompt(self, by_ctrl_z=True, stop_signal=None, shell="dash -i"):
         """A prompt stopped by Ctrl-Z, by `stop_signal` sent from elsewhere,
         or by SIGSTOP, which gives it no chance to restore the terminal
-        first."""
+        first; in dash unless `shell` names another."""
         self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
                               self.command1_recording("ok"))
-        shell = e2e.Shell(self)
+        shell = e2e.Shell(self, shell=shell)
         found = shell.saved_mode("mode-before")
         shell.type(shell.program)
         shell.wait_for_text("[ OK ]")
@@ -219,11 +219,13 @@ class JobControlTest(e2e.Case):
         self.assertTrue(shell.cursor_shown())
         return shell, pid, found
 
-    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
-        shell, pid, found = self.stopped_prompt()
-        shell.type("fg")
-        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2))
-        self.assertFalse(shell.mode()[3] & (termios.ICANON | termios.ECHO), "not in box mode")
+    def answer_the_prompt_put_back(self, shell, pid, found):
+        """After fg: the whole box drawn again, in the box mode, and its keys
+        answer it."""
+        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2),
+                        shell.screen())
+        self.assertTrue(e2e.wait_for(
+            lambda: not shell.mode()[3] & (termios.ICANON | termios.ECHO)), "not in box mode")
         self.assertFalse(shell.cursor_shown())
         shell.press("Tab")
         shell.wait_for_text("[ Cancel ]")
@@ -232,29 +234,18 @@ class JobControlTest(e2e.Case):
         self.assert_recorded(["ok"])
         self.assertEqual(shell.saved_mode("mode-after"), found)
 
+    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
+        shell, pid, found = self.stopped_prompt()
+        shell.type("fg")
+        self.answer_the_prompt_put_back(shell, pid, found)
+
     def test_a_prompt_stopped_from_outside_comes_back_in_its_mode_and_whole(self):
         # SIGSTOP reaches no handler; bash then gives the terminal its own
         # mode, with lines and echo, and draws its prompt below the box.
-        self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
-                              self.command1_recording("ok"))
-        shell = e2e.Shell(self, shell="bash --norc --noprofile -i")
-        found = shell.saved_mode("mode-before")
-        shell.type(shell.program)
-        shell.wait_for_text("[ OK ]")
-        pid = shell.program_pid()
-        os.kill(pid, signal.SIGSTOP)
-        shell.wait_for_text("Stopped")
+        shell, pid, found = self.stopped_prompt(by_ctrl_z=False,
+                                                shell="bash --norc --noprofile -i")
         shell.type("fg")
-        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2),
-                        shell.screen())
-        self.assertTrue(e2e.wait_for(
-            lambda: not shell.mode()[3] & (termios.ICANON | termios.ECHO)), "not in box mode")
-        shell.press("Tab")
-        shell.wait_for_text("[ Cancel ]")
-        shell.press("Tab", "Enter")
-        shell.wait_for_end(pid)
-        self.assert_recorded(["ok"])
-        self.assertEqual(shell.saved_mode("mode-after"), found)
+        self.answer_the_prompt_put_back(shell, pid, found)
 
     def test_a_stop_for_the_terminal_gives_it_back_first(self):
         # As the kernel stops a reader or a mode change in the background.

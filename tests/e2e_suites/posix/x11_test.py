@@ -218,6 +218,19 @@ class DecidedRunTest(DialogCase):
 
 
 
+def write_huge_text(case, recorded):
+    """A parameter file with a text of 200 MB, captioned "Huge", whose
+    command1 records `recorded`; gives the text's size."""
+    size = 200 << 20
+    unit = b"free text " * 10_000
+    with open(case.dir / "askParam.txt", "wb") as out:
+        out.write(f"{case.command1_recording(recorded)}\n-caption=Huge\n-text=".encode())
+        for _ in range(size // len(unit)):
+            out.write(unit)
+        out.write(b"\n")
+    return size
+
+
 @unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space")
 class LowMemoryTest(DialogCase):
     """Too little memory for the run's threads, or for the GTK box: nothing
@@ -243,13 +256,7 @@ class LowMemoryTest(DialogCase):
     def test_memory_that_runs_out_in_the_gtk_box_ends_the_run_with_a_message(self):
         # The 200 MB text is read (400 MiB in UTF-16), and the GTK box's
         # own copy of it cannot be made.
-        size = 200 << 20
-        unit = b"free text " * 10_000
-        with open(self.dir / "askParam.txt", "wb") as out:
-            out.write(f"{self.command1_recording('started')}\n-caption=Huge\n-text=".encode())
-            for _ in range(size // len(unit)):
-                out.write(unit)
-            out.write(b"\n")
+        write_huge_text(self, "started")
         with open(self.stderr, "wb") as stderr:
             process = self.spawn(["prlimit", "--as=700000000", "--", str(self.program),
                                   "-timeout=600000"], self.env, stderr=stderr)
@@ -382,13 +389,7 @@ class LongTextTest(DialogCase):
     def test_a_text_of_200_mb_costs_about_twice_its_size(self):
         # Held once in UTF-16, the file's text never beside it, and once in
         # GTK's own buffer, which takes it a piece at a time.
-        size = 200 << 20
-        unit = b"free text " * 10_000
-        with open(self.dir / "askParam.txt", "wb") as out:
-            out.write(f"{self.command1_recording('read')}\n-caption=Huge\n-text=".encode())
-            for _ in range(size // len(unit)):
-                out.write(unit)
-            out.write(b"\n")
+        size = write_huge_text(self, "read")
         usage = self.dir / "rusage"
         self.env["ASKLET_RUSAGE"] = str(usage)
         process = subprocess.Popen([str(pathlib.Path(e2e.RECORDER).with_name("rusage")),
