@@ -644,6 +644,17 @@ class ExitStatus(WineTestCase):
                 self.press(shell_message["buttons"][0])
                 self.finish(exit_code=1)
 
+    def test_command_without_a_file_is_told_as_the_shell_tells_a_refusal(self):
+        self.write_parameters("-command1=|-a")
+        self.start("-timeout=-1")
+        self.assertEqual("Asklet", self.box()["caption"])
+        self.press("OK")
+        told = self.box()
+        self.assertEqual("|-a", told["caption"])
+        self.assertIn("“|-a” could not be started.\nThere is no file before its |.", told["text"])
+        self.press(told["buttons"][0])
+        self.finish(exit_code=1)
+
     def test_shortcut_without_a_target(self):
         self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'no.lnk'))}")
         self.start("-timeout=0")
