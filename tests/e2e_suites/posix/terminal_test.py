@@ -640,6 +640,9 @@ class ThreadCreationTest(e2e.Case):
                 self.doCleanups()
                 self.setUp()
 
+    # Seen in strace: the refused clone3 comes again at once, and succeeds.
+    @unittest.skipIf(e2e.SANITIZER == "thread",
+                     "the thread sanitizer's pthread_create tries a refused creation again")
     def test_without_the_prompts_thread_the_timeout_counts_from_its_message(self):
         self.write_parameters("-text=Asked?")
         terminal = e2e.Terminal(self, "-timeout=1500", self.command1_recording("timed-out"),
