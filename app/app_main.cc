@@ -4,6 +4,7 @@
 #include "app/message_reporter.h"
 #include "app/report/check_report.h"
 #include "app/report/command_warnings.h"
+#include "app/report/message_text.h"
 #include "app/report/option_warnings.h"
 #include "app/report/parameter_file_failure.h"
 #include "app/report/program_output.h"
@@ -13,9 +14,12 @@
 #include "launch/command_launcher.h"
 #include "platform/common/buffer_query.h"
 #include "platform/module.h"
+#include "platform/shell_execute.h"
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"
 #include "platform/common/visible_text.h"
+
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,18 @@ TokenList splitCommandLine(const char16_t* commandLine) {
 // control character in it (a link named so) must not reach the terminal raw.
 std::u16string programName() {
     return platform::visibleText(programFileName(appState().modulePath), false);
+}
+
+// A chosen command that names no file never reaches the shell; the user is
+// told so as of a command that the shell refused. (A shortcut without a
+// target starts nothing, as on the device.)
+void reportCommandWithoutFile(const std::u16string& command) {
+    const std::u16string reason = command.find(u'|') != std::u16string::npos
+                                      ? messageText("There is no file before its |.")
+                                      : messageText("It names no file.");
+    // A NUL in it, where the command ends for the shell, is shown.
+    platform::reportUnstartedCommand(platform::visibleText(command, false).c_str(),
+                                     reason.c_str());
 }
 
 // The answer 0 is a prompt that could not be shown; an answer that chose no
@@ -71,13 +87,28 @@ int runPrepared() {
     startPromptThread();
     startTimeoutThread();
     if (state.timeoutThread) platform::setTimeoutDeadline(parameters.timeout);
-    const platform::HANDLE threads[2] = {state.promptThread, state.timeoutThread};
-    platform::WaitForMultipleObjects(2, threads, false, platform::INFINITE);
+    // Only the threads that exist are waited for: a wait that a null handle
+    // ended at once would take the default answer with nobody asked and
+    // nobody waiting.
+    std::vector<platform::HANDLE> threads;
+    for (platform::HANDLE thread : {state.promptThread, state.timeoutThread}) {
+        if (thread) threads.push_back(thread);
+    }
+    if (threads.empty()) {
+        writeWarnings(programName(),
+                      {messageText("neither the prompt's thread nor the timeout's could be "
+                                   "created, so nothing is started")});
+        return exitFailure;
+    }
+    platform::WaitForMultipleObjects(static_cast<platform::DWORD>(threads.size()), threads.data(),
+                                     false, platform::INFINITE);
     platform::CloseHandle(state.timeoutThread);
     platform::CloseHandle(state.promptThread);
     const int32_t answerCode = state.answerCode;
     const std::u16string command = selectCommand(parameters, answerCode);
-    return runStatus(answerCode, command, launchCommand(command));
+    const LaunchOutcome launch = launchCommand(command);
+    if (launch == LaunchOutcome::namesNoFile) reportCommandWithoutFile(command);
+    return runStatus(answerCode, command, launch);
 }
 
 int showUsage() {

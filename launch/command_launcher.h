@@ -25,14 +25,14 @@ FileAndParameters splitShortcutTarget(std::u16string_view target);
 // the run takes launchCommand(), which tells the first 1 from the second.
 int runCommand(const std::u16string& command);
 
-// What became of a command. runCommand()'s 1 stands for both the first and
-// the second, as it does on the device.
+// What became of a command. runCommand()'s 1 stands for the first three and
+// for the shell's acceptance alike, as it does on the device.
 enum class LaunchOutcome {
-    // No request was made: an empty command, an empty file part, or a
-    // shortcut without a target.
-    nothingToStart,
-    accepted,  // the shell took the request
-    refused,   // the shell refused it
+    nothingToStart,         // an empty command
+    namesNoFile,            // an empty file part ("|-a"): no request is made
+    shortcutWithoutTarget,  // a shortcut that leads nowhere: no request is made
+    accepted,               // the shell took the request
+    refused,                // the shell refused it
 };
 LaunchOutcome launchCommand(const std::u16string& command);
 

@@ -27,4 +27,9 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size);
 // Nonzero when the shell accepted the request.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request);
 
+// Tells the user that the chosen command was not started, and `reason`, as a
+// request that the shell refused is told: for a command that never reaches
+// the shell, since it names no file.
+void reportUnstartedCommand(const WCHAR* command, const WCHAR* reason);
+
 }  // namespace platform

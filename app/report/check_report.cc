@@ -35,7 +35,7 @@ std::u16string reportValue(std::u16string_view value) {
     std::u16string shown = platform::visibleExcerpt(value, characters);
     if (end < value.size()) {
         shown += messageText(" ({count} characters in all)",
-                             {{u"count", decimalText(value.size())}});
+                             {{u"count", decimalText(platform::characterCount(value))}});
     }
     return shown;
 }
@@ -129,8 +129,9 @@ std::u16string checkReport(const ParameterParser& parser, bool fileRead,
         }
         report += parameterFileFailure(parser) + u'\n';
     }
+    // An unreadable file is no clean report: its failure is said above.
     if (warnings.empty()) {
-        report += messageText("No warnings.") + u'\n';
+        if (fileRead) report += messageText("No warnings.") + u'\n';
     } else {
         report += messageText("Warnings:") + u'\n';
         for (const std::u16string& warning : warnings) report += u"  " + warning + u'\n';

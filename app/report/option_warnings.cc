@@ -244,6 +244,12 @@ void warnParameterFile(Warnings& warnings, const ParseRecord& record) {
                          messageText("the double quote in {line} is never closed; a line added "
                                      "after it would belong to this line",
                                      {{u"line", line}}));
+        } else if (open->linesAfter == 1) {
+            warnings.add(where,
+                         messageText("the double quote in {line} is never closed, so the rest of "
+                                     "the file (1 more line) belongs to this line and no "
+                                     "option in it is read",
+                                     {{u"line", line}}));
         } else {
             warnings.add(where,
                          messageText("the double quote in {line} is never closed, so the rest of "

@@ -20,6 +20,13 @@ constexpr bool isSurrogatePair(std::u16string_view text, size_t i) {
     return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
 }
 
+// How many characters the text holds: a surrogate pair counts once.
+constexpr size_t characterCount(std::u16string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); i += isSurrogatePair(text, i) ? 2 : 1) ++count;
+    return count;
+}
+
 // How many bytes the UTF-8 sequence that begins with `lead` has; 1 for ASCII
 // and for a byte that begins none (a continuation byte, C0, C1, F5 to FF).
 constexpr size_t utf8SequenceLength(unsigned char lead) {

@@ -12,7 +12,9 @@
 namespace platform {
 
 struct DesktopModule {
-    bool (*gtkDisplayAvailable)();
+    // False when GTK cannot open the display, or, with the system's reason
+    // in `threadFailure`, when the thread that GTK runs on cannot be created.
+    bool (*gtkDisplayAvailable)(std::string& threadFailure);
     int (*showGtkMessageBox)(const BoxContent& box);
     void (*withdrawOtherThreadsGtkBoxes)();
     // `unset`: variables that the opening application is not to see.
@@ -29,6 +31,9 @@ struct DesktopModule {
     bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
                                  bool& programType, std::string& application,
                                  std::string& failure);
+    // Given, once loaded, the program's end for an allocation that failed
+    // (platform/memory_exhausted.h): the module's own C++ runtime ends so too.
+    void (*useEndForLackOfMemory)(void (*endForLackOfMemory)());
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/localized.h"
+#include "platform/memory_exhausted.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/diagnostics.h"
 #include "platform/posix/own_places.h"
@@ -99,6 +100,7 @@ LoadedModule load() {
                 static_cast<const DesktopModule*>(dlsym(library, "askletDesktopModule"));
             if (loaded.module) {
                 loaded.module->useDiagnostics(writeDiagnostic);
+                loaded.module->useEndForLackOfMemory(endForLackOfMemory);
                 return loaded;
             }
         }

@@ -52,10 +52,17 @@ const DesktopModule* gtkBoxes(std::string& failure) {
     }
     std::string moduleFailure;
     const DesktopModule* desktop = desktopModule(moduleFailure);
-    if (desktop && desktop->gtkDisplayAvailable()) return desktop;
-    failure = desktop ? filledIn(localized("no display that GTK can open (%s)"), {named})
-                      : filledIn(localized("no desktop module for the display (%s: %s)"),
-                                 {named, moduleFailure});
+    if (!desktop) {
+        failure = filledIn(localized("no desktop module for the display (%s: %s)"),
+                           {named, moduleFailure});
+        return nullptr;
+    }
+    std::string threadFailure;
+    if (desktop->gtkDisplayAvailable(threadFailure)) return desktop;
+    failure = threadFailure.empty()
+                  ? filledIn(localized("no display that GTK can open (%s)"), {named})
+                  : filledIn(localized("no thread could be created for GTK (%s)"),
+                             {threadFailure});
     return nullptr;
 }
 
@@ -68,7 +75,7 @@ void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
     std::lock_guard lock(order);
     std::string out;
     if (!reasonWritten) {
-        out = filledIn(localized("%s: no message box can be shown: %s, and no terminal (%s)\n"),
+        out = filledIn(localized("%s: no message box can be shown: %s, and %s\n"),
                        {programName(), visibleLine(displayFailure),
                         visibleLine(terminalFailure)});
         reasonWritten = true;

@@ -110,6 +110,10 @@ BOOL SHGetShortcutTarget(const WCHAR* shortcut, WCHAR* target, int size) {
 // open on the terminal is dead, and the started program gets the terminal as
 // it was. (A GTK prompt goes only before a failure box: loading GTK here
 // would delay the command.)
+void reportUnstartedCommand(const WCHAR* command, const WCHAR* reason) {
+    reportFailure(nativeText(command), nativeText(reason));
+}
+
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     withdrawTerminalMessageBoxes();
     const std::string file = nativeText(request->lpFile);

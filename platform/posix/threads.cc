@@ -116,7 +116,7 @@ DWORD GetLastError() {
 }
 
 // A null handle ends the wait at once, with WAIT_FAILED, as an invalid handle
-// does on Windows; the run then goes on with the answer it has.
+// does on Windows.
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
     const HANDLE* const end = handles + count;
     if (count == 0 || std::find(handles, end, nullptr) != end) {

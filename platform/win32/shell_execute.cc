@@ -7,7 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/filled_in.h"
+#include "platform/localized.h"
+#include "platform/message_box.h"
 #include "platform/common/shortcut_text.h"
+#include "platform/common/utf8.h"
 #include "platform/win32/com_scope.h"
 #include "platform/win32/shell_link.h"
 #include "platform/win32/system_library.h"
@@ -97,6 +101,17 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     request->hInstApp = shell.hInstApp;
     request->hProcess = shell.hProcess;
     return started;
+}
+
+// As the shell's own box about a file that it cannot find: the command as
+// its caption, the error icon, the prompt withdrawn first.
+void reportUnstartedCommand(const WCHAR* command, const WCHAR* reason) {
+    withdrawOtherThreadsBoxes();
+    const std::u16string shown = command ? command : u"";
+    const std::u16string text =
+        decodeUtf8(filledIn(localized("“%s” could not be started."), {encodeUtf8(shown)})) +
+        u"\n" + (reason ? reason : u"");
+    platform::MessageBoxW(nullptr, text.c_str(), shown.c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace platform

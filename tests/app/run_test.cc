@@ -229,25 +229,11 @@ TEST_F(RunTest, InfiniteTimeoutLeavesOnlyTheAnswerToEndTheWait) {
     EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
 }
 
-struct ThreadFailureCase {
-    const char* name;
-    std::vector<size_t> failing;  // creation numbers: 0 the prompt, 1 the timeout
-    std::vector<std::u16string> messages;
-};
+const std::u16string promptFailure =
+    u"CreateThread() messageBoxThreadProc failed: GetLastError()=8(0x00000008)";
+const std::u16string timeoutFailure = u"CreateThread() failed: GetLastError()=8(0x00000008)";
 
-void PrintTo(const ThreadFailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ThreadFailureTest : public FakeRun,
-                          public ::testing::WithParamInterface<ThreadFailureCase> {};
-
-TEST_P(ThreadFailureTest, FailedCreationIsReportedAndTheRunGoesOnWithTheDefaultAnswer) {
-    writeParameterFile("-command1=\\Windows\\one.exe");
-    for (size_t index : GetParam().failing) platform::fake::failCreateThread(index, 8);
-    // The null handle of the failed thread ends the wait at once.
-    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), exitSuccess);
-
+std::vector<std::u16string> errorBoxTexts() {
     std::vector<std::u16string> errors;
     for (const Call& box : callsOf(CallKind::messageBox)) {
         if (box.style == platform::MB_ICONERROR) {
@@ -255,24 +241,58 @@ TEST_P(ThreadFailureTest, FailedCreationIsReportedAndTheRunGoesOnWithTheDefaultA
             errors.push_back(box.text);
         }
     }
-    EXPECT_EQ(errors, GetParam().messages);
-    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
+    return errors;
 }
 
-const std::u16string promptFailure =
-    u"CreateThread() messageBoxThreadProc failed: GetLastError()=8(0x00000008)";
-const std::u16string timeoutFailure = u"CreateThread() failed: GetLastError()=8(0x00000008)";
+TEST_F(RunTest, WithoutAPromptThreadTheTimeoutStillRunsItsCourse) {
+    writeParameterFile("-command1=\\Windows\\one.exe");
+    platform::fake::failCreateThread(0, 8);
+    platform::fake::scriptBoxAnswers({platform::IDOK});
+    start(u"");
+    ASSERT_TRUE(platform::fake::waitForSleeps(1));
+    EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the wait ended before the timeout";
+    EXPECT_TRUE(startedFiles().empty());
+    platform::fake::releaseSleeps();
+    EXPECT_EQ(finish(), exitSuccess);
+    EXPECT_EQ(errorBoxTexts(), std::vector<std::u16string>{promptFailure});
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\one.exe"});
+    EXPECT_EQ(callsOf(CallKind::wait).at(0).count, 1u);
+}
 
-INSTANTIATE_TEST_SUITE_P(Creations, ThreadFailureTest,
-                         ::testing::Values(ThreadFailureCase{"Prompt", {0}, {promptFailure}},
-                                           ThreadFailureCase{"Timeout", {1}, {timeoutFailure}},
-                                           ThreadFailureCase{
-                                               "Both", {0, 1}, {promptFailure, timeoutFailure}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(RunTest, WithoutATimeoutThreadOnlyThePersonsAnswerEndsTheWait) {
+    writeParameterFile("-command1=\\Windows\\one.exe\n-command2=\\Windows\\two.exe\n");
+    platform::fake::failCreateThread(1, 8);
+    start(u"-buttonType=YESNO -timeout=10");
+    ASSERT_TRUE(platform::fake::answerOpenBoxOfStyle(platform::MB_ICONERROR, platform::IDOK));
+    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+    EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the wait ended while the prompt was up";
+    EXPECT_TRUE(startedFiles().empty());
+    ASSERT_TRUE(platform::fake::answerOpenBoxOfStyle(
+        platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TOPMOST, platform::IDNO));
+    EXPECT_EQ(finish(), exitSuccess);
+    EXPECT_EQ(errorBoxTexts(), std::vector<std::u16string>{timeoutFailure});
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\two.exe"});
+}
+
+TEST_F(RunTest, WithNeitherThreadNothingStartsAndTheRunFails) {
+    writeParameterFile("-command1=\\Windows\\one.exe");
+    platform::fake::failCreateThread(0, 8);
+    platform::fake::failCreateThread(1, 8);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK, platform::IDOK}), exitFailure);
+    EXPECT_EQ(errorBoxTexts(), (std::vector<std::u16string>{promptFailure, timeoutFailure}));
+    EXPECT_TRUE(startedFiles().empty());
+    EXPECT_TRUE(callsOf(CallKind::fileAttributes).empty()) << "nothing is even looked at";
+    EXPECT_EQ(platform::fake::standardError(),
+              u"Asklet.exe: neither the prompt's thread nor the timeout's could be created, so "
+              u"nothing is started\n");
+}
 
 TEST_F(RunTest, PromptFailureIsShownBeforeTheTimeoutThreadIsCreated) {
     writeParameterFile("");
     platform::fake::failCreateThread(0, 8);
+    platform::fake::releaseSleeps();
     runToEnd(u"", {platform::IDOK});
     const std::vector<CallKind> expected{CallKind::moduleFileName, CallKind::createThread,
                                          CallKind::messageBox,     CallKind::createThread,
@@ -281,6 +301,46 @@ TEST_F(RunTest, PromptFailureIsShownBeforeTheTimeoutThreadIsCreated) {
     auto kinds = callKinds();
     std::erase(kinds, CallKind::sleep);  // the timeout thread may have begun its sleep
     EXPECT_EQ(kinds, expected);
+}
+
+struct FilelessCase {
+    const char* name;
+    std::string command;  // as the parameter file holds it
+    std::u16string told;
+    std::u16string reason;
+};
+
+void PrintTo(const FilelessCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FilelessCommandTest : public FakeRun, public ::testing::WithParamInterface<FilelessCase> {};
+
+// Such a command never reaches the shell, which would have told why.
+TEST_P(FilelessCommandTest, AChosenCommandWithoutAFileIsToldAndTheRunFails) {
+    writeParameterFile("-command1=" + GetParam().command + "\n");
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), exitFailure);
+    EXPECT_TRUE(startedFiles().empty());
+    const auto told = callsOf(CallKind::unstartedCommand);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, GetParam().told);
+    EXPECT_EQ(told[0].parameters, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, FilelessCommandTest,
+    ::testing::Values(
+        FilelessCase{"EmptyFilePart", "|-a", u"|-a", u"There is no file before its |."},
+        FilelessCase{"NulFirst", std::string("\0x.exe", 6), u"^@x.exe",
+                     u"It names no file."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, NoCommandAndAShortcutWithoutATargetAreNotTold) {
+    writeParameterFile("-command1=\\Windows\\none.lnk");
+    EXPECT_EQ(runToEnd(u"", {platform::IDCANCEL}), exitSuccess);
+    EXPECT_EQ(runToEnd(u"", {platform::IDOK}), exitFailure);
+    EXPECT_TRUE(callsOf(CallKind::unstartedCommand).empty());
+    EXPECT_TRUE(startedFiles().empty());
 }
 
 TEST_F(RunTest, ProgramPathLongerThanTheDevicesBufferIsTakenWhole) {

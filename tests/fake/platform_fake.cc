@@ -1,6 +1,7 @@
 // The fake system library behind fake/platform_fake.h.
 #include "fake/platform_fake.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -34,6 +35,7 @@ struct FakeThread {
 };
 
 struct OpenBox {
+    UINT style = 0;
     int answer = 0;
     bool answered = false;
 };
@@ -169,6 +171,24 @@ bool answerOpenBox(int answer) {
         if (state().openBoxes.empty()) return false;
         OpenBox* box = state().openBoxes.front();
         state().openBoxes.pop_front();
+        box->answer = answer;
+        box->answered = true;
+    }
+    state().changed.notify_all();
+    return true;
+}
+
+bool answerOpenBoxOfStyle(UINT style, int answer) {
+    {
+        std::unique_lock lock(state().mutex);
+        std::list<OpenBox*>& open = state().openBoxes;
+        auto ofStyle = [&] {
+            return std::find_if(open.begin(), open.end(),
+                                [&](const OpenBox* box) { return box->style == style; });
+        };
+        if (!waitFor(lock, [&] { return ofStyle() != open.end(); })) return false;
+        OpenBox* box = *ofStyle();
+        open.remove(box);
         box->answer = answer;
         box->answered = true;
     }
@@ -378,7 +398,7 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
         s.boxAnswers.pop_front();
         return answer;
     }
-    OpenBox box;
+    OpenBox box{.style = style};
     s.openBoxes.push_back(&box);
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return box.answered; });
@@ -420,6 +440,13 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
             .parametersNull = request->lpParameters == nullptr,
             .otherFieldsZero = otherFieldsZero});
     return state().shellResult;
+}
+
+void reportUnstartedCommand(const WCHAR* command, const WCHAR* reason) {
+    std::lock_guard lock(state().mutex);
+    record({.kind = fake::CallKind::unstartedCommand,
+            .file = textOf(command),
+            .parameters = textOf(reason)});
 }
 
 std::u16string startProblem(const SHELLEXECUTEINFO& request) {

@@ -24,6 +24,7 @@ enum class CallKind {
     fileAttributes,
     shortcutTarget,
     shellExecute,
+    unstartedCommand,
     startCheck,
 };
 
@@ -34,7 +35,7 @@ struct Call {
     std::u16string text{};  // also the path of fileAttributes and shortcutTarget
     std::u16string caption{};
     UINT style = 0;
-    // shellExecute and startCheck
+    // shellExecute and startCheck; unstartedCommand: the command and the reason
     DWORD cbSize = 0;
     std::u16string file{};
     std::u16string parameters{};
@@ -68,6 +69,9 @@ bool waitForOpenBoxes(size_t count);
 // Answers the box that opened first of those still open; false if none is.
 bool answerOpenBox(int answer);
 size_t openBoxCount();
+// Waits, at most five seconds, for an open box of exactly this style and
+// answers it; false if none opens.
+bool answerOpenBoxOfStyle(UINT style, int answer);
 
 // Creation number `index` (counted from 0) fails with `errorCode`.
 void failCreateThread(size_t index, DWORD errorCode);

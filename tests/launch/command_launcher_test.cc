@@ -111,15 +111,15 @@ TEST_F(LauncherTest, RefusedRequestGivesZero) {
     EXPECT_EQ(launchFile(u"", u"-a"), 1);
 }
 
-TEST_F(LauncherTest, LaunchTellsNothingToStartFromAcceptedAndRefused) {
+TEST_F(LauncherTest, LaunchTellsWhatBecameOfTheCommand) {
     const struct {
         const char16_t* command;
         platform::BOOL shellResult;
         LaunchOutcome outcome;
     } cases[] = {
         {u"", 1, LaunchOutcome::nothingToStart},
-        {u"|-a", 1, LaunchOutcome::nothingToStart},
-        {u"none.lnk", 1, LaunchOutcome::nothingToStart},  // no target
+        {u"|-a", 1, LaunchOutcome::namesNoFile},
+        {u"none.lnk", 1, LaunchOutcome::shortcutWithoutTarget},
         {u"\\Windows\\notes.exe", 1, LaunchOutcome::accepted},
         {u"\\My Documents", 1, LaunchOutcome::accepted},
         {u"\\Windows\\notes.exe|-a", 0, LaunchOutcome::refused},

@@ -43,6 +43,7 @@ struct HandOver {
     std::mutex mutex;
     std::condition_variable changed;
     GtkState gtkState = GtkState::unknown;
+    std::string threadFailure;  // why the GTK thread could not be created
     std::vector<PendingBox*> boxesToOpen;
     std::vector<PendingBox*> openBoxes;
     // Once the run has decided, the thread whose boxes alone are shown.
@@ -320,7 +321,7 @@ gboolean openWaitingBoxes(gpointer) {
 
 }  // namespace
 
-bool gtkDisplayAvailable() {
+bool gtkDisplayAvailable(std::string& threadFailure) {
     HandOver& shared = handOver();
     std::unique_lock lock(shared.mutex);
     if (shared.gtkState == GtkState::unknown) {
@@ -328,10 +329,12 @@ bool gtkDisplayAvailable() {
         try {
             std::thread(runGtk).detach();
             shared.gtkState = GtkState::starting;
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& error) {
+            shared.threadFailure = error.code().message();
         }
     }
     shared.changed.wait(lock, [&] { return shared.gtkState != GtkState::starting; });
+    threadFailure = shared.threadFailure;
     return shared.gtkState == GtkState::running;
 }
 

@@ -2,6 +2,7 @@
 // with the first box; each box blocks only the thread that shows it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/posix/box_layout.h"
@@ -9,8 +10,9 @@
 namespace platform {
 
 // Whether GTK can open the display that DISPLAY or WAYLAND_DISPLAY names;
-// decided at the first call, which may start GTK.
-bool gtkDisplayAvailable();
+// decided at the first call, which may start GTK. When GTK's thread cannot
+// be created, the system's reason is in `threadFailure`.
+bool gtkDisplayAvailable(std::string& threadFailure);
 
 // Shows the box and waits for its answer. Needs gtkDisplayAvailable().
 // 0 when the display goes away before the box is answered.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/filled_in.h"
 #include "platform/localized.h"
 #include "platform/posix/terminal/terminal_box_text.h"
 #include "platform/posix/terminal/terminal_mode.h"
@@ -156,6 +157,7 @@ bool resumeAfterStop(Session& shared) {
     if (entry == BoxModeEntry::ending) return false;
     if (entry == BoxModeEntry::entered) {
         takeResize();
+        takeContinue();  // this continuation, which is drawn here
         drawTop(shared, Place::belowTheCursor);
     }
     return true;
@@ -172,7 +174,7 @@ bool readTypedKeys(bool hungUp, KeyDecoder& decoder, std::vector<TypedKey>& keys
 // The terminal is gone: no box can be answered on it.
 void answerAllOnHangUp(Session& shared) {
     shared.usable = false;
-    shared.failure = localized("the terminal was closed");
+    shared.failure = filledIn(localized("no terminal (%s)"), {localized("the terminal was closed")});
     for (OpenBox* box : shared.boxes) box->answer = 0;
     shared.changed.notify_all();
 }
@@ -203,8 +205,17 @@ void readKeys() {
         const Wakening wakening = waitForTerminal(reading, decoder.pending(), tick);
         lock.lock();
         if (shared.boxes.empty()) continue;
+        const bool continued = takeContinue();
         if (!inBoxMode() && !wakening.hungUp) {
             if (!resumeAfterStop(shared)) return;
+            continue;
+        }
+        // Continued in the foreground after a stop that left the box mode
+        // on: the shell may have given the terminal its own mode and drawn
+        // over the box.
+        if (continued && tcgetpgrp(terminalDescriptor()) == getpgrp() && renewBoxMode()) {
+            takeResize();
+            drawTop(shared, Place::belowTheCursor);
             continue;
         }
         if (takeResize()) drawTop(shared, Place::onAClearedScreen);
@@ -229,13 +240,15 @@ void openTerminal() {
     const bool adopted = adoptControllingTerminal(failure);
     std::lock_guard lock(session().mutex);
     if (!adopted) {
-        session().failure = failure;
+        session().failure = filledIn(localized("no terminal (%s)"), {failure});
         return;
     }
     try {
         std::thread(readKeys).detach();
     } catch (const std::system_error& error) {
-        session().failure = error.what();
+        session().failure =
+            filledIn(localized("no thread could be created to read the terminal's keys (%s)"),
+                     {error.code().message()});
         return;
     }
     session().usable = true;

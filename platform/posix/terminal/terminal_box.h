@@ -11,7 +11,8 @@
 namespace platform {
 
 // Opens the controlling terminal at the first call; false, with the reason in
-// `failure`, when the process has none that boxes can use.
+// `failure` (a phrase such as "no terminal (...)"), when the process has none
+// that boxes can use.
 bool terminalBoxesAvailable(std::string& failure);
 
 // Shows the box on /dev/tty and waits for its answer; 0 when the process has

@@ -27,6 +27,7 @@ enum class State { outside, changing, boxMode, ended };
 
 std::atomic<State> state{State::outside};
 std::atomic<bool> resized{false};
+std::atomic<bool> continued{false};
 static_assert(std::atomic<State>::is_always_lock_free);
 
 // Set once by adoptControllingTerminal, before the signal handlers are
@@ -35,6 +36,7 @@ int terminal = -1;
 int wakePipe[2] = {-1, -1};  // the key reader's: read end, write end
 bool takesSequences = false;
 termios foundMode;  // written only while `changing` is held
+termios boxMode;    // likewise
 
 // Those that end a process by default, SIGABRT (abort()) and the faults
 // among them. SIGPIPE is ignored from the start (main/posix.cc).
@@ -116,6 +118,14 @@ State beginTransition(std::initializer_list<State> from) {
 }
 
 void takeTerminalStops(bool taken);
+
+// Keys typed before the box was drawn must not answer it. Nothing here waits
+// for output, which a Ctrl-S could hold up with the signals held.
+void setBoxMode() {
+    tcsetattr(terminal, TCSANOW, &boxMode);
+    tcflush(terminal, TCIFLUSH);
+    if (takesSequences) writeToTerminal("\x1b[?25l");
+}
 
 // The found mode goes back, unless somebody else has already given the
 // terminal a mode with echo or lines (another Asklet on the same terminal
@@ -201,6 +211,7 @@ void noteResize(int, siginfo_t*, void*) {
 }
 
 void noteContinue(int, siginfo_t*, void*) {
+    continued = true;
     wake();
 }
 
@@ -284,20 +295,28 @@ BoxModeEntry enterBoxMode() {
         const SignalsHeld held;
         if (beginTransition({State::outside}) != State::outside) continue;
         tcgetattr(terminal, &foundMode);
-        termios mode = foundMode;
-        mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-        mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
-        mode.c_cc[VMIN] = 1;
-        mode.c_cc[VTIME] = 0;
-        // Keys typed before the box was drawn must not answer it. Nothing here
-        // waits for output, which a Ctrl-S could hold up with the signals held.
-        tcsetattr(terminal, TCSANOW, &mode);
-        tcflush(terminal, TCIFLUSH);
-        if (takesSequences) writeToTerminal("\x1b[?25l");
+        boxMode = foundMode;
+        boxMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        boxMode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
+        boxMode.c_cc[VMIN] = 1;
+        boxMode.c_cc[VTIME] = 0;
+        setBoxMode();
         takeTerminalStops(true);
         state = State::boxMode;
         return BoxModeEntry::entered;
     }
+}
+
+bool renewBoxMode() {
+    const SignalsHeld held;
+    if (beginTransition({State::boxMode}) != State::boxMode) return false;
+    setBoxMode();
+    state = State::boxMode;
+    return true;
+}
+
+bool takeContinue() {
+    return continued.exchange(false);
 }
 
 void leaveBoxMode(bool freshLine) {

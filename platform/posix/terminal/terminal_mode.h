@@ -43,6 +43,13 @@ void leaveBoxMode(bool freshLine);
 
 bool inBoxMode();
 
+// Sets the box mode again while it lasts: a stop that no handler saw
+// (SIGSTOP) lets the shell give the terminal its own mode. False outside it.
+bool renewBoxMode();
+
+// Whether the process was continued (SIGCONT) since the last call.
+bool takeContinue();
+
 // Writes all the bytes to the terminal. Safe in a signal handler.
 void writeToTerminal(std::string_view bytes);
 

@@ -137,6 +137,23 @@ TEST_F(CheckTest, UnreadableFileGivesTheTwoMessagesWithoutBoxes) {
     EXPECT_TRUE(callsOf(CallKind::messageBox).empty());
 }
 
+TEST_F(CheckTest, UnreadableFileWithoutWarningsEndsWithItsReason) {
+    EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);
+    const std::u16string report = platform::fake::standardOutput();
+    EXPECT_EQ(report.find(u"No warnings."), std::u16string::npos) << "under an unreadable file";
+    const std::u16string reason = u"cannot be read: No such file or directory\n";
+    EXPECT_EQ(report.substr(report.size() - reason.size()), reason);
+}
+
+// Characters beyond the first plane are one character each, not two halves.
+TEST_F(CheckTest, AValuesLengthCountsCharacters) {
+    writeParameterFile("-text=" + repeated<std::string>("\xF0\x9F\x98\x80 ", 199) + "\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitSuccess);
+    EXPECT_NE(platform::fake::standardOutput().find(u"(398 characters in all)"),
+              std::u16string::npos)
+        << "199 emoji and 199 blanks";
+}
+
 TEST_F(CheckTest, WithoutStandardStreamsTheReportIsAWarningBox) {
     platform::fake::setHasStandardStreams(false);
     writeParameterFile("-comand1=x\n");

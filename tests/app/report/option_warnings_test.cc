@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {u"FILE:2: the double quote in A comment with a \"quote is never closed, so "
                      u"the rest of the file (2 more lines) belongs to this line and no option in "
                      u"it is read"}},
+        WarningCase{"DoubleQuoteNeverClosedBeforeOneMoreLine", u"",
+                    "-caption=A\nA comment with a \"quote\n-text=lost\n",
+                    {u"FILE:2: the double quote in A comment with a \"quote is never closed, so "
+                     u"the rest of the file (1 more line) belongs to this line and no option in "
+                     u"it is read"}},
         WarningCase{"DoubleQuoteNeverClosedOnTheLastLine", u"", "-caption=A\n-text=He said \"hi\n",
                     {u"FILE:2: the double quote in -text=He said \"hi is never closed; a line "
                      u"added after it would belong to this line"}},

@@ -300,16 +300,17 @@ class Terminal:
 class Shell(Terminal):
     """An interactive shell with job control in a tmux pane, typed into as a
     person would. It is dash, which leaves the terminal's mode as its jobs
-    leave it, where bash would mend it."""
+    leave it, unless `shell` names another: bash gives the terminal its own
+    mode back when a job stops."""
 
-    def __init__(self, case, columns=120, rows=40):
+    def __init__(self, case, columns=120, rows=40, shell="dash -i"):
         self.case = case
         self.socket = str(case.dir / "tmux.sock")
         self.program = str(case.program)  # typed whole: other runs may be named alike
         self.env = {**case.env, "PS1": "$ ", "ENV": "",
                     "PATH": f"{case.dir}:{RECORDER_FOLDER}:{os.environ['PATH']}"}
         case.env = self.env
-        self._start(columns, rows, "sh", "-c", f"cd {shlex.quote(str(case.dir))} && exec dash -i")
+        self._start(columns, rows, "sh", "-c", f"cd {shlex.quote(str(case.dir))} && exec {shell}")
         self.wait_for_text("$ ")
 
     def type(self, line):

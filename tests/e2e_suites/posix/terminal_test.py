@@ -195,13 +195,13 @@ class TerminalModeTest(e2e.Case):
 class JobControlTest(e2e.Case):
     """Ctrl-Z, fg, bg and kill in an interactive shell, as a person uses them."""
 
-    def stopped_prompt(self, by_ctrl_z=True, stop_signal=None):
+    def stopped_prompt(self, by_ctrl_z=True, stop_signal=None, shell="dash -i"):
         """A prompt stopped by Ctrl-Z, by `stop_signal` sent from elsewhere,
         or by SIGSTOP, which gives it no chance to restore the terminal
-        first."""
+        first; in dash unless `shell` names another."""
         self.write_parameters("-timeout=4294967295", "-buttonType=OKCANCEL",
                               self.command1_recording("ok"))
-        shell = e2e.Shell(self)
+        shell = e2e.Shell(self, shell=shell)
         found = shell.saved_mode("mode-before")
         shell.type(shell.program)
         shell.wait_for_text("[ OK ]")
@@ -219,11 +219,13 @@ class JobControlTest(e2e.Case):
         self.assertTrue(shell.cursor_shown())
         return shell, pid, found
 
-    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
-        shell, pid, found = self.stopped_prompt()
-        shell.type("fg")
-        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2))
-        self.assertFalse(shell.mode()[3] & (termios.ICANON | termios.ECHO), "not in box mode")
+    def answer_the_prompt_put_back(self, shell, pid, found):
+        """After fg: the whole box drawn again, in the box mode, and its keys
+        answer it."""
+        self.assertTrue(e2e.wait_for(lambda: shell.screen().count("[ OK ]") == 2),
+                        shell.screen())
+        self.assertTrue(e2e.wait_for(
+            lambda: not shell.mode()[3] & (termios.ICANON | termios.ECHO)), "not in box mode")
         self.assertFalse(shell.cursor_shown())
         shell.press("Tab")
         shell.wait_for_text("[ Cancel ]")
@@ -231,6 +233,19 @@ class JobControlTest(e2e.Case):
         shell.wait_for_end(pid)
         self.assert_recorded(["ok"])
         self.assertEqual(shell.saved_mode("mode-after"), found)
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_puts_the_prompt_back(self):
+        shell, pid, found = self.stopped_prompt()
+        shell.type("fg")
+        self.answer_the_prompt_put_back(shell, pid, found)
+
+    def test_a_prompt_stopped_from_outside_comes_back_in_its_mode_and_whole(self):
+        # SIGSTOP reaches no handler; bash then gives the terminal its own
+        # mode, with lines and echo, and draws its prompt below the box.
+        shell, pid, found = self.stopped_prompt(by_ctrl_z=False,
+                                                shell="bash --norc --noprofile -i")
+        shell.type("fg")
+        self.answer_the_prompt_put_back(shell, pid, found)
 
     def test_a_stop_for_the_terminal_gives_it_back_first(self):
         # As the kernel stops a reader or a mode change in the background.
@@ -592,6 +607,58 @@ class PathsThatAreNotUtf8Test(e2e.Case):
         (self.folder / "tool.lnk").write_text(f"{len(target)}#{target}\n")
         self.run_command(f"{self.folder}/tool.lnk")
         self.assert_recorded(["-x"])
+
+
+
+def address_space_limit(kib):
+    return ("prlimit", f"--as={kib << 10}", "--")
+
+
+# The process's first thread that is created fails: the prompt's.
+PROMPT_THREAD_FAILS = ("strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=clone3",
+                       "-e", "inject=clone3:error=EAGAIN:when=1", "--")
+
+
+class ThreadCreationTest(e2e.Case):
+    """Threads that cannot be created: without them nothing starts; without
+    the prompt's, its message, then the timeout counted from its dismissal."""
+
+    @unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space")
+    def test_too_little_memory_for_the_threads_starts_nothing(self):
+        # 16000 KiB hold the prompt's thread and no other; 8000 KiB not one
+        # thread's stack.
+        for kib, neither in ((16000, False), (8000, True)):
+            with self.subTest(kib=kib):
+                self.write_parameters("-text=Asked?")
+                terminal = e2e.Terminal(self, "-timeout=600000",
+                                        self.command1_recording("started"),
+                                        runner=address_space_limit(kib))
+                terminal.assert_ended_cleanly(1)
+                self.assert_nothing_started()
+                stderr = (self.dir / "stderr").read_text()
+                self.assertIn("no thread could be created to read the terminal's keys "
+                              "(Resource temporarily unavailable)", stderr)
+                self.assertEqual(neither, "ask: neither the prompt's thread nor the timeout's "
+                                 "could be created, so nothing is started\n" in stderr, stderr)
+                self.doCleanups()
+                self.setUp()
+
+    # Seen in strace: the refused clone3 comes again at once, and succeeds.
+    @unittest.skipIf(e2e.SANITIZER == "thread",
+                     "the thread sanitizer's pthread_create tries a refused creation again")
+    def test_without_the_prompts_thread_the_timeout_counts_from_its_message(self):
+        self.write_parameters("-text=Asked?")
+        terminal = e2e.Terminal(self, "-timeout=1500", self.command1_recording("timed-out"),
+                                runner=PROMPT_THREAD_FAILS)
+        terminal.wait_for_text(
+            "CreateThread() messageBoxThreadProc failed: GetLastError()=8(0x00000008)", "[ OK ]")
+        time.sleep(2)
+        self.assertFalse(self.record.exists(), "started while the message was up")
+        dismissed = time.monotonic()
+        terminal.press("Enter")
+        self.assertEqual(self.recorded(), ["timed-out"])
+        self.assertGreater(time.monotonic() - dismissed, 1.4)
+        terminal.assert_ended_cleanly()
 
 
 if __name__ == "__main__":

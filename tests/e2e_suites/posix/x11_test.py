@@ -217,6 +217,53 @@ class DecidedRunTest(DialogCase):
                         self.end(process)
 
 
+
+def write_huge_text(case, recorded):
+    """A parameter file with a text of 200 MB, captioned "Huge", whose
+    command1 records `recorded`; gives the text's size."""
+    size = 200 << 20
+    unit = b"free text " * 10_000
+    with open(case.dir / "askParam.txt", "wb") as out:
+        out.write(f"{case.command1_recording(recorded)}\n-caption=Huge\n-text=".encode())
+        for _ in range(size // len(unit)):
+            out.write(unit)
+        out.write(b"\n")
+    return size
+
+
+@unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space")
+class LowMemoryTest(DialogCase):
+    """Too little memory for the run's threads, or for the GTK box: nothing
+    starts, and the run fails."""
+
+    def test_too_little_memory_for_the_threads_starts_nothing(self):
+        # 16000 KiB hold the prompt's thread and no other; 8000 KiB not one
+        # thread's stack.
+        for kib, neither in ((16000, False), (8000, True)):
+            with self.subTest(kib=kib):
+                self.record.unlink(missing_ok=True)
+                self.write_parameters("-text=Asked?")
+                with open(self.stderr, "wb") as stderr:
+                    process = self.spawn(["prlimit", f"--as={kib << 10}", "--", str(self.program),
+                                          "-timeout=600000", self.command1_recording("started")],
+                                         self.env, stderr=stderr)
+                self.assert_ended(process, exit_code=1)
+                self.assert_nothing_started()
+                self.assertEqual(neither, "ask: neither the prompt's thread nor the timeout's "
+                                 "could be created, so nothing is started\n"
+                                 in self.stderr.read_text(), self.stderr.read_text())
+
+    def test_memory_that_runs_out_in_the_gtk_box_ends_the_run_with_a_message(self):
+        # The 200 MB text is read (400 MiB in UTF-16), and the GTK box's
+        # own copy of it cannot be made.
+        write_huge_text(self, "started")
+        with open(self.stderr, "wb") as stderr:
+            process = self.spawn(["prlimit", "--as=700000000", "--", str(self.program),
+                                  "-timeout=600000"], self.env, stderr=stderr)
+        self.assertEqual(process.wait(timeout=60), 1)
+        self.assertEqual("ask: not enough memory; the run ends here\n", self.stderr.read_text())
+        self.assert_nothing_started()
+
 class AccessibilityBus:
     """A private session bus with AT-SPI's bus on it, so that the boxes of a
     program started on it can be read as a screen reader reads them."""
@@ -286,6 +333,23 @@ class FailureBoxTextTest(DialogCase):
                       self.stderr.read_text())
 
 
+    def test_a_command_without_a_file_is_told_as_a_blank_one_is(self):
+        # A blank reaches the shell, which finds no such program; an empty
+        # file part never does.
+        for command, reason in ((" ", "There is no program of this name on PATH, nor such a "
+                                      "file."),
+                                ("|-a", "There is no file before its |.")):
+            with self.subTest(command=command):
+                self.write_parameters(f"-command1={command}")
+                process = self.start()
+                self.press(self.window("Asklet"), "Return")
+                error = self.window_or_stderr(command)
+                self.press(error, "Return")
+                self.assert_ended(process, exit_code=1)
+                self.assertIn(f"ask: “{command}” could not be started. {reason}\n",
+                              self.stderr.read_text())
+
+
 TEXT_UNIT = "lorem ipsum dolor sit amet, 日本語のテキスト、"
 LINE_UNIT = "line\\n"
 
@@ -325,13 +389,7 @@ class LongTextTest(DialogCase):
     def test_a_text_of_200_mb_costs_about_twice_its_size(self):
         # Held once in UTF-16, the file's text never beside it, and once in
         # GTK's own buffer, which takes it a piece at a time.
-        size = 200 << 20
-        unit = b"free text " * 10_000
-        with open(self.dir / "askParam.txt", "wb") as out:
-            out.write(f"{self.command1_recording('read')}\n-caption=Huge\n-text=".encode())
-            for _ in range(size // len(unit)):
-                out.write(unit)
-            out.write(b"\n")
+        size = write_huge_text(self, "read")
         usage = self.dir / "rusage"
         self.env["ASKLET_RUSAGE"] = str(usage)
         process = subprocess.Popen([str(pathlib.Path(e2e.RECORDER).with_name("rusage")),

@@ -644,6 +644,17 @@ class ExitStatus(WineTestCase):
                 self.press(shell_message["buttons"][0])
                 self.finish(exit_code=1)
 
+    def test_command_without_a_file_is_told_as_the_shell_tells_a_refusal(self):
+        self.write_parameters("-command1=|-a")
+        self.start("-timeout=-1")
+        self.assertEqual("Asklet", self.box()["caption"])
+        self.press("OK")
+        told = self.box()
+        self.assertEqual("|-a", told["caption"])
+        self.assertIn("“|-a” could not be started.\nThere is no file before its |.", told["text"])
+        self.press(told["buttons"][0])
+        self.finish(exit_code=1)
+
     def test_shortcut_without_a_target(self):
         self.write_parameters(f"-command1={windows_path(os.path.join(self.folder, 'no.lnk'))}")
         self.start("-timeout=0")
@@ -796,7 +807,7 @@ class RequestsAndSilentMistakes(WineTestCase):
                      "blanks around them",
                      ":5: -paramFile=other.txt is ignored: only the command line chooses",
                      ':6: the double quote in A comment with a "quote is never closed, so the '
-                     "rest of the file (1 more lines) belongs to this line"):
+                     "rest of the file (1 more line) belongs to this line"):
             self.assertIn(line, report)
 
     def test_check_of_the_bundled_example_shows_no_warnings(self):
