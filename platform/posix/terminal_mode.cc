@@ -119,11 +119,12 @@ void takeTerminalStops(bool taken);
 
 // The found mode goes back, unless somebody else has already given the
 // terminal a mode with echo or lines (another Asklet on the same terminal
-// that found it before this one did).
+// that found it before this one did). A mode that cannot be read is still
+// the box's own.
 void giveModeBack(bool freshLine) {
     takeTerminalStops(false);
     termios current;
-    if (tcgetattr(terminal, &current) == 0 && (current.c_lflag & (ICANON | ECHO)) == 0) {
+    if (tcgetattr(terminal, &current) != 0 || (current.c_lflag & (ICANON | ECHO)) == 0) {
         tcsetattr(terminal, TCSANOW, &foundMode);
     }
     if (takesSequences) writeToTerminal("\x1b[0m\x1b[?25h");
@@ -283,7 +284,10 @@ BoxModeEntry enterBoxMode() {
         }
         const SignalsHeld held;
         if (beginTransition({State::outside}) != State::outside) continue;
-        tcgetattr(terminal, &foundMode);
+        if (tcgetattr(terminal, &foundMode) != 0) {
+            state = State::outside;
+            return BoxModeEntry::unusable;
+        }
         termios mode = foundMode;
         mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
         mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
@@ -291,7 +295,10 @@ BoxModeEntry enterBoxMode() {
         mode.c_cc[VTIME] = 0;
         // Keys typed before the box was drawn must not answer it. Nothing here
         // waits for output, which a Ctrl-S could hold up with the signals held.
-        tcsetattr(terminal, TCSANOW, &mode);
+        if (tcsetattr(terminal, TCSANOW, &mode) != 0) {
+            state = State::outside;
+            return BoxModeEntry::unusable;
+        }
         tcflush(terminal, TCIFLUSH);
         if (takesSequences) writeToTerminal("\x1b[?25l");
         takeTerminalStops(true);
