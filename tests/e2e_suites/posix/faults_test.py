@@ -131,7 +131,8 @@ class GtkAnswerer:
             return
         self.last_look = now
         prompts = self._xdotool("search", "--onlyvisible", "--name", f"^{CAPTION}$")
-        for window in self._xdotool("search", "--onlyvisible", "--name", "."):
+        # Every box, its title empty or not, is a toplevel with a class.
+        for window in self._xdotool("search", "--onlyvisible", "--classname", "."):
             key = "alt+n" if window in prompts else "Return"
             if window not in self.seen:
                 self.seen[window] = now
