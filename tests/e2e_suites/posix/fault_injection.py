@@ -47,10 +47,11 @@ NEVER_FAILED = {
 CALL = re.compile(rb"^(\d+) +(?:(\d+\.\d+) +)?([a-z_0-9]+)\(")
 
 
-def strace_words(log, trace=None, inject=None, timestamps=False):
+def strace_words(log, trace=None, inject=None, timestamps=False, onwards=False):
     """The words before the program: strace following threads and children up
     to their exec, writing to `log` the calls named in `trace` (all by
-    default), failing the point `inject` if given."""
+    default), failing the point `inject` if given, and with `onwards` every
+    later call of its name too."""
     words = ["strace", "-f", "-b", "execve", "-qq", "-o", str(log)]
     if timestamps:
         words.append("-ttt")
@@ -58,7 +59,8 @@ def strace_words(log, trace=None, inject=None, timestamps=False):
         words += ["-e", "trace=" + trace]
     if inject:
         name, number = inject
-        words += ["-e", f"inject={name}:error={ERRNO_OF.get(name, DEFAULT_ERRNO)}:when={number}"]
+        when = f"{number}+" if onwards else number
+        words += ["-e", f"inject={name}:error={ERRNO_OF.get(name, DEFAULT_ERRNO)}:when={when}"]
     return words
 
 
@@ -112,16 +114,15 @@ def jobs():
     return max(1, int(os.environ.get("ASKLET_FAULTS_JOBS", "1")))
 
 
-def injected_line(log):
-    """The first line of the log where a call was failed, or ""."""
+def injected_calls(log):
+    """The lines of the log where a call was failed (one a thread), joined by
+    " | ", or ""."""
     try:
         with open(log, "rb") as lines:
-            for line in lines:
-                if b"(INJECTED)" in line:
-                    return line.decode(errors="replace").strip()
+            return " | ".join(line.decode(errors="replace").strip()
+                              for line in lines if b"(INJECTED)" in line)
     except OSError:
-        pass
-    return ""
+        return ""
 
 
 def strace_works():

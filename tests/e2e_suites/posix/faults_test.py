@@ -156,10 +156,6 @@ class FaultSweep(e2e.Case):
         if not fi.strace_works():
             raise unittest.SkipTest("strace cannot trace here")
 
-    def setUp(self):
-        super().setUp()
-        self.runs = 0
-
     def folder(self, point):
         """A folder for one run: the program's link and its parameter file."""
         folder = self.dir / (f"run-{point[0]}-{point[1]}" if point else "trace")
@@ -176,7 +172,7 @@ class FaultSweep(e2e.Case):
 
     # The runs ------------------------------------------------------------
 
-    def run_check(self, point, env_extra=None):
+    def run_check(self, point):
         folder = self.folder(point)
         log = folder / "strace.log"
         words = fi.strace_words(log, trace=point[0] if point else None, inject=point)
@@ -195,12 +191,12 @@ class FaultSweep(e2e.Case):
         outcome.stdout = (folder / "stdout").read_bytes().replace(bytes(folder), b"FOLDER")
         return self.finish(outcome, folder, log, record_wait=0.1)
 
-    def run_prompt(self, point, display=None, timestamps=False):
+    def run_prompt(self, point, display=None, timestamps=False, onwards=False):
         """The prompt on a pty of its own, on `display` if given."""
         folder = self.folder(point)
         log = folder / "strace.log"
         words = fi.strace_words(log, trace=point[0] if point else None, inject=point,
-                                timestamps=timestamps)
+                                timestamps=timestamps, onwards=onwards)
         env = self.environment(folder)
         answer_x = None
         if display:
@@ -248,8 +244,7 @@ class FaultSweep(e2e.Case):
         outcome.recorded = recorded_at(folder / "record",
                                        record_wait if outcome.status == 0 else 0.1)
         outcome.stderr = (folder / "stderr").read_text(errors="replace")
-        outcome.injected = fi.injected_line(log)
-        self.runs += 1
+        outcome.injected = fi.injected_calls(log)
         if outcome.point:
             shutil.rmtree(folder, ignore_errors=True)
         return outcome
@@ -331,28 +326,43 @@ class TerminalFaultsTest(FaultSweep):
 class GtkFaultsTest(FaultSweep):
     limit = 20.0
 
-    def test_calls_of_the_gtk_prompt_up_to_its_mapping(self):
-        displays = queue.Queue()
-        servers = []
+    def setUp(self):
+        super().setUp()
+        self.displays = queue.Queue()
         for _ in range(fi.jobs()):
             server, name = xvfb_display.start_xvfb()
-            servers.append(server)
-            displays.put(name)
-        self.addCleanup(lambda: [s.terminate() or s.wait(timeout=10) for s in servers])
+            self.addCleanup(lambda s=server: s.terminate() or s.wait(timeout=10))
+            self.displays.put(name)
 
-        def run(point, timestamps=False):
-            display = displays.get()
-            try:
-                return self.run_prompt(point, display, timestamps)
-            finally:
-                displays.put(display)
+    def run_on_display(self, point, timestamps=False, onwards=False):
+        display = self.displays.get()
+        try:
+            return self.run_prompt(point, display, timestamps, onwards)
+        finally:
+            self.displays.put(display)
 
-        reference = run(None, timestamps=True)
+    def points_up_to_mapping(self):
+        reference = self.run_on_display(None, timestamps=True)
         self.assertEqual((reference.status, reference.recorded), (0, ["no"]), reference.stderr)
         self.assertIsNotNone(reference.shown_at)
-        points = fi.injection_points(fi.calls_of(self.dir / "trace" / "strace.log"),
-                                     before=reference.shown_at)
-        self.sweep("gtk", points, run, self.prompt_faults, GTK_SAMPLE)
+        return fi.injection_points(fi.calls_of(self.dir / "trace" / "strace.log"),
+                                   before=reference.shown_at)
+
+    def test_calls_of_the_gtk_prompt_up_to_its_mapping(self):
+        self.sweep("gtk", self.points_up_to_mapping(), self.run_on_display, self.prompt_faults,
+                   GTK_SAMPLE)
+
+    def test_a_display_lost_before_the_prompt_maps_leaves_no_box_unanswered(self):
+        # From its Nth write on, the connection to the X server is broken: the
+        # boxes are answered with nothing, or the terminal asks, and the run
+        # ends; none waits for an answer that cannot come.
+        writes = [p for p in self.points_up_to_mapping() if p[0] == "writev"]
+
+        def faults_of(outcome):
+            return self.prompt_faults(outcome) + (["it waits for an answer"] if outcome.waited else [])
+
+        self.sweep("gtk-lost", writes, lambda p: self.run_on_display(p, onwards=True),
+                   faults_of, GTK_SAMPLE)
 
 
 if __name__ == "__main__":
