@@ -1,5 +1,6 @@
 #include "platform/posix/program_path.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,10 +16,20 @@ namespace {
 
 constexpr const char* selfExecutable = "/proc/self/exe";
 
-bool isRunningExecutable(const std::string& path) {
+enum class Identity { running, other, unknown };
+
+// Whether `path` is the running program's file: another when it names
+// nothing, unknown when either file cannot be looked at, so that a failed
+// look never makes the program another one.
+Identity identityOf(const std::string& path) {
     struct stat candidate, running;
-    return stat(path.c_str(), &candidate) == 0 && stat(selfExecutable, &running) == 0 &&
-           candidate.st_dev == running.st_dev && candidate.st_ino == running.st_ino;
+    if (stat(path.c_str(), &candidate) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? Identity::other : Identity::unknown;
+    }
+    if (stat(selfExecutable, &running) != 0) return Identity::unknown;
+    return candidate.st_dev == running.st_dev && candidate.st_ino == running.st_ino
+               ? Identity::running
+               : Identity::other;
 }
 
 // The path with its folders resolved and its last part kept as it stands.
@@ -61,11 +72,12 @@ std::string invokedProgramPath(const char* argv0) {
     } else if (!invoked.empty() && !running.empty()) {
         path = findOnSearchPath(invoked);
     }
-    if (!path.empty() && path.back() != '/' && (running.empty() || isRunningExecutable(path))) {
-        path = withResolvedFolder(path);
-        if (!path.empty()) return path;
-    }
-    return running;
+    if (path.empty() || path.back() == '/') return running;
+    const Identity identity = running.empty() ? Identity::running : identityOf(path);
+    if (identity == Identity::other) return running;
+    // The running program's file, or one that cannot be told from it: its
+    // path is unknown, never another program's.
+    return identity == Identity::running ? withResolvedFolder(path) : std::string();
 }
 
 }  // namespace platform

@@ -18,8 +18,10 @@ struct ModuleInstance {
 // PATH when it holds no slash, taken against the working directory when it is
 // relative, folders resolved but a final symbolic link kept, so that each link
 // to the program is a program of its own. /proc/self/exe when `argv0` names
-// nothing that runs this program. Without /proc, `argv0` when it holds a
-// slash, otherwise empty: the program's path is then unknown.
+// nothing that runs this program. Empty, the program's path unknown, when the
+// file that `argv0` names or its folder cannot be looked at (so that no other
+// program's parameter file is read), and without /proc when `argv0` holds no
+// slash; without /proc a path is `argv0` as it stands.
 std::string invokedProgramPath(const char* argv0);
 
 // The program's own file, links followed (/proc/self/exe); empty when it

@@ -45,6 +45,7 @@ struct HandOver {
     GtkState gtkState = GtkState::unknown;
     std::string threadFailure;  // why the GTK thread could not be created
     std::vector<PendingBox*> boxesToOpen;
+    std::vector<PendingBox*> openingBoxes;  // taken by the GTK thread, not yet open
     std::vector<PendingBox*> openBoxes;
     // Once the run has decided, the thread whose boxes alone are shown.
     std::optional<std::thread::id> decidingThread;
@@ -73,14 +74,13 @@ void (*diagnostic)(std::string_view text) = nullptr;
     HandOver& shared = handOver();
     std::unique_lock lock(shared.mutex);
     shared.gtkState = GtkState::unavailable;
-    for (auto* boxes : {&shared.openBoxes, &shared.boxesToOpen}) {
+    for (auto* boxes : {&shared.openBoxes, &shared.openingBoxes, &shared.boxesToOpen}) {
         for (PendingBox* box : *boxes) {
             box->answer = 0;
             box->answered = true;
         }
+        boxes->clear();
     }
-    shared.openBoxes.clear();
-    shared.boxesToOpen.clear();
     shared.changed.notify_all();
     waitForever(lock);
 }
@@ -283,6 +283,8 @@ void openDialog(PendingBox* box) {
     box->dialog = widget;
     {
         std::lock_guard lock(handOver().mutex);
+        std::vector<PendingBox*>& opening = handOver().openingBoxes;
+        opening.erase(std::remove(opening.begin(), opening.end(), box), opening.end());
         handOver().openBoxes.push_back(box);
     }
     describeForScreenReaders(widget, content.text, textHolder);
@@ -313,6 +315,8 @@ gboolean openWaitingBoxes(gpointer) {
             open.erase(firstDead, open.end());
             boxes.erase(std::stable_partition(boxes.begin(), boxes.end(), alive), boxes.end());
         }
+        // Until its dialog is open a box is here, where a lost display finds it.
+        shared.openingBoxes.insert(shared.openingBoxes.end(), boxes.begin(), boxes.end());
     }
     for (PendingBox* box : dead) gtk_widget_destroy(box->dialog);
     for (PendingBox* box : boxes) openDialog(box);

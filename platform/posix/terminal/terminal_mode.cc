@@ -119,21 +119,24 @@ State beginTransition(std::initializer_list<State> from) {
 
 void takeTerminalStops(bool taken);
 
-// Keys typed before the box was drawn must not answer it. Nothing here waits
-// for output, which a Ctrl-S could hold up with the signals held.
-void setBoxMode() {
-    tcsetattr(terminal, TCSANOW, &boxMode);
+// False when the terminal refuses the mode. Keys typed before the box was
+// drawn must not answer it. Nothing here waits for output, which a Ctrl-S
+// could hold up with the signals held.
+bool setBoxMode() {
+    if (tcsetattr(terminal, TCSANOW, &boxMode) != 0) return false;
     tcflush(terminal, TCIFLUSH);
     if (takesSequences) writeToTerminal("\x1b[?25l");
+    return true;
 }
 
 // The found mode goes back, unless somebody else has already given the
 // terminal a mode with echo or lines (another Asklet on the same terminal
-// that found it before this one did).
+// that found it before this one did). A mode that cannot be read is still
+// the box's own.
 void giveModeBack(bool freshLine) {
     takeTerminalStops(false);
     termios current;
-    if (tcgetattr(terminal, &current) == 0 && (current.c_lflag & (ICANON | ECHO)) == 0) {
+    if (tcgetattr(terminal, &current) != 0 || (current.c_lflag & (ICANON | ECHO)) == 0) {
         tcsetattr(terminal, TCSANOW, &foundMode);
     }
     if (takesSequences) writeToTerminal("\x1b[0m\x1b[?25h");
@@ -294,13 +297,19 @@ BoxModeEntry enterBoxMode() {
         }
         const SignalsHeld held;
         if (beginTransition({State::outside}) != State::outside) continue;
-        tcgetattr(terminal, &foundMode);
+        if (tcgetattr(terminal, &foundMode) != 0) {
+            state = State::outside;
+            return BoxModeEntry::unusable;
+        }
         boxMode = foundMode;
         boxMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
         boxMode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON);
         boxMode.c_cc[VMIN] = 1;
         boxMode.c_cc[VTIME] = 0;
-        setBoxMode();
+        if (!setBoxMode()) {
+            state = State::outside;
+            return BoxModeEntry::unusable;
+        }
         takeTerminalStops(true);
         state = State::boxMode;
         return BoxModeEntry::entered;
