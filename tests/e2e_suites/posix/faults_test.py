@@ -41,17 +41,9 @@ TEXT = "Go ahead?"
 GTK_SAMPLE = 24
 
 # Points whose fault is known: (mode, a pattern of the failed call as strace
-# writes it, why), a fault that another change mends or one that nothing can.
-# A run that shows the fault there passes and is listed.
-THREAD_CREATION = ("a thread that cannot be created starts the default command at once "
-                   "(issue 26, item 2)")
+# writes it, why), a fault that nothing here can mend. A run that shows the
+# fault there passes and is listed.
 KNOWN = [
-    (mode, pattern, THREAD_CREATION)
-    for mode in ("terminal", "gtk")
-    for pattern in (r"clone3\(\{flags=CLONE_VM\|CLONE_FS\|CLONE_FILES\|CLONE_SIGHAND\|CLONE_THREAD",
-                    r"mmap\(NULL, \d+, PROT_NONE, MAP_PRIVATE\|MAP_ANONYMOUS\|MAP_STACK",
-                    r"mprotect\(0x[0-9a-f]+, 8388608, PROT_READ\|PROT_WRITE\)")
-] + [
     ("terminal", r"TCSETS, \{c_iflag=ICRNL\|IXON,.* = -1 EIO",
      "the terminal refuses its mode back: one that fails TCSETS is gone, and nothing "
      "gives it a mode"),
