@@ -92,17 +92,18 @@ enum class Place { belowTheCursor, onAClearedScreen };
 
 // Draws the top box whole: from a fresh line, or after a resize on a cleared
 // screen, where nothing drawn before can be left over. A terminal without
-// cursor sequences gets it below.
-void drawTop(Session& shared, Place place) {
+// cursor sequences gets it below. False when the terminal took not all of it.
+bool drawTop(Session& shared, Place place) {
     const OpenBox& top = *shared.boxes.back();
     const TerminalShape shape = shapeNow();
     const std::string countdown = countdownOf(top);
     const Drawing box = renderBox(*top.content, top.focus, shape, countdown);
     std::string bytes = "\r\n";
     if (shape.sequences && place == Place::onAClearedScreen) bytes = "\x1b[H\x1b[2J";
-    writeToTerminal(bytes + box.bytes);
+    const bool drawn = writeToTerminal(bytes + box.bytes);
     shared.drawnRows = box.rows;
     shared.drawnButtonRows = renderButtons(top.content->layout, top.focus, shape, countdown).rows;
+    return drawn;
 }
 
 // Draws the top box's buttons again over the drawn ones; without cursor
@@ -302,7 +303,13 @@ int showTerminalMessageBox(const BoxContent& content) {
     if (entry == BoxModeEntry::ending) waitForever(lock);
     OpenBox box{&content, content.layout.preselected, std::nullopt};
     boxes.push_back(&box);
-    drawTop(shared, Place::belowTheCursor);
+    // A box the terminal did not take whole was never seen: it is not shown,
+    // and nobody answers a question they could not read.
+    if (!drawTop(shared, Place::belowTheCursor)) {
+        takeOff(boxes, &box);
+        if (boxes.empty()) leaveOnceEmpty(shared, false);
+        return 0;
+    }
     shared.changed.notify_all();
     shared.changed.wait(lock, [&] { return box.answer.has_value(); });
     // A key may have answered the box just before the run decided on another

@@ -241,8 +241,8 @@ bool terminalNameTakesSequences() {
 
 }  // namespace
 
-void writeToTerminal(std::string_view bytes) {
-    writeBytes(terminal, bytes);
+bool writeToTerminal(std::string_view bytes) {
+    return writeBytes(terminal, bytes);
 }
 
 bool adoptControllingTerminal(std::string& failure) {

@@ -50,8 +50,9 @@ bool renewBoxMode();
 // Whether the process was continued (SIGCONT) since the last call.
 bool takeContinue();
 
-// Writes all the bytes to the terminal. Safe in a signal handler.
-void writeToTerminal(std::string_view bytes);
+// Writes all the bytes to the terminal; false when it took not all of them.
+// Safe in a signal handler.
+bool writeToTerminal(std::string_view bytes);
 
 // Whether the terminal was resized since the last call.
 bool takeResize();
