@@ -661,5 +661,26 @@ class ThreadCreationTest(e2e.Case):
         terminal.assert_ended_cleanly()
 
 
+# The terminal refuses the box itself: the second write to it, after the one
+# that hides the cursor as the box mode begins.
+BOX_WRITE_FAILS = ("strace", "-f", "-qq", "-o", "/dev/null", "-P", "/dev/tty", "-e", "trace=write",
+                   "-e", "inject=write:error=EIO:when=2", "--")
+
+
+class UnseenBoxTest(e2e.Case):
+    """A box the terminal did not take is not shown: nobody answered it, so
+    neither the timeout nor a key decides anything."""
+
+    @unittest.skipIf(e2e.SANITIZER == "thread",
+                     "the thread sanitizer's runtime writes on its own")
+    def test_a_box_the_terminal_refused_starts_nothing(self):
+        self.write_parameters("-text=Asked?")
+        terminal = e2e.Terminal(self, "-timeout=1000", self.command1_recording("timed-out"),
+                                runner=BOX_WRITE_FAILS)
+        terminal.assert_ended_cleanly(1)
+        time.sleep(1.5)
+        self.assert_nothing_started()
+
+
 if __name__ == "__main__":
     unittest.main()
