@@ -291,7 +291,8 @@ class Terminal:
     def assert_ended_cleanly(self, expected_exit_code=0):
         self.case.assertEqual(self.exit_code(), expected_exit_code)
         after = self.case.dir / "mode-after"
-        self.case.assertTrue(wait_for(after.exists))
+        # The shell makes the file before stty has written into it.
+        self.case.assertTrue(wait_for(lambda: after.exists() and after.read_text()))
         self.case.assertEqual(after.read_text(), (self.case.dir / "mode-before").read_text(),
                               "the terminal's mode was not restored")
         self.case.assert_no_sanitizer_report((self.case.dir / "stderr").read_text())
