@@ -16,6 +16,7 @@
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/start_failure.h"
+#include "platform/common/shell_expansion.h"
 #include "platform/shell_execute.h"
 #include "platform/common/utf8.h"
 #include "platform/common/visible_text.h"
@@ -37,19 +38,6 @@ bool looksLikeProgram(const std::string& path) {
     close(descriptor);
     const std::string_view bytes(start, count > 0 ? static_cast<size_t>(count) : 0);
     return bytes.starts_with("#!") || bytes.starts_with("\x7f" "ELF");
-}
-
-// Nothing expands a home folder or a variable in a command's file.
-bool holdsShellExpansion(const std::string& file) {
-    if (file.starts_with('~')) return true;
-    for (size_t dollar = file.find('$'); dollar != std::string::npos;
-         dollar = file.find('$', dollar + 1)) {
-        const char next = dollar + 1 < file.size() ? file[dollar + 1] : '\0';
-        if (next == '{' || next == '_' || (next >= 'A' && next <= 'Z') ||
-            (next >= 'a' && next <= 'z'))
-            return true;
-    }
-    return false;
 }
 
 struct Handler {
@@ -134,7 +122,7 @@ std::string nativeText(const WCHAR* text) {
 }  // namespace
 
 std::string withExpansionHint(const std::string& file, std::string reason) {
-    if (!holdsShellExpansion(file)) return reason;
+    if (!holdsShellExpansion(std::string_view(file))) return reason;
     return reason + localized("; nothing expands ~ or $NAME in a command's file: write the path "
                               "in full");
 }
