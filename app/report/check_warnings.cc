@@ -32,13 +32,13 @@ void warnRepeatedLines(std::vector<PlacedWarning>& warnings, const ParameterFile
 
 // The bytes as a hex dump shows those that are not ASCII: caf\xE9.
 std::u16string escapedBytes(std::string_view bytes) {
-    constexpr char16_t digits[] = u"0123456789ABCDEF";
     std::u16string shown;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7F) {
             shown += static_cast<char16_t>(byte);
         } else {
+            constexpr char16_t digits[] = u"0123456789ABCDEF";
             shown += u"\\x";
             shown += digits[byte >> 4];
             shown += digits[byte & 0xF];
@@ -117,13 +117,6 @@ std::optional<LookAlike> lookAlikeIn(std::u16string_view value,
     return std::nullopt;
 }
 
-std::u16string codePoint(char16_t c) {
-    constexpr char16_t digits[] = u"0123456789ABCDEF";
-    std::u16string code = u"U+";
-    for (int shift = 12; shift >= 0; shift -= 4) code += digits[(c >> shift) & 0xF];
-    return code;
-}
-
 void warnLookAlikes(std::vector<PlacedWarning>& warnings, const ParseRecord& record) {
     using namespace value_names;
     static constexpr std::u16string_view buttonSets[] = {ok, okCancel, yesNo, yesNoCancel};
@@ -146,7 +139,7 @@ void warnLookAlikes(std::vector<PlacedWarning>& warnings, const ParseRecord& rec
                          {{u"option", std::u16string(optionOf(setting).name) +
                                           platform::visibleExcerpt(source.value)},
                           {u"character", std::u16string(1, alike->character)},
-                          {u"code", codePoint(alike->character)},
+                          {u"code", platform::codePointText(alike->character)},
                           {u"letter", std::u16string(1, alike->letter)},
                           {u"name", alike->name}})});
     }
