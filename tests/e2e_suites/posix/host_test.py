@@ -498,6 +498,13 @@ class NoexecMountTest(e2e.Case):
                       "forbids running programs (noexec), so it would be opened as a document, "
                       "whatever its mode: chmod +x cannot change that; keep it on a mount that "
                       "allows programs\n", report)
+        # At the run, with no application for scripts, the failure says so too.
+        (self.dir / "xdg-data" / "applications" / "asklet-test-text.desktop").unlink()
+        terminal = e2e.Terminal(self, "-timeout=0")
+        terminal.wait_for_text("could not be started.", "It lies on a mount that forbids")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assert_nothing_started()
 
 
 class ProgramNameTest(e2e.Case):
