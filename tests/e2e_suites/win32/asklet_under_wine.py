@@ -850,8 +850,14 @@ class CheckOfCommandsAndFile(WineTestCase):
     def test_commands_that_would_not_start_and_those_that_would(self):
         unknown = os.path.join(self.folder, "notes.asklet-unknown")
         open(unknown, "w").close()
+        no_program = os.path.join(self.folder, "notes.exe")
+        with open(no_program, "w") as text:
+            text.write("not a program\n")
         self.write_parameters()
         for command, told in (
+                (windows_path(no_program) + "|-x",
+                 "it is named as a program (.exe) but is none that Windows runs, so starting it "
+                 "fails (not a valid Win32 application)"),
                 (windows_path(os.path.join(self.folder, "missing.exe")) + "|-x",
                  "no such file or folder"),
                 (windows_path(unknown), "no application opens files of type .asklet-unknown"),
