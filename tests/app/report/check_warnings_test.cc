@@ -69,7 +69,7 @@ TEST_F(CheckWarningsTest, AValueWithALookAlikeLetterSaysWhatItWouldName) {
 TEST_F(CheckWarningsTest, AParameterFileNameThatAShellWouldExpandSaysWhereItIsRead) {
     for (const std::u16string value : {u"~\\x.txt", u"$HOME\\x.txt", u"${HOME}x"}) {
         freshAppState();
-        appState().parser.reportsErrors = false;  // the file is not there
+        platform::fake::scriptBoxAnswers({platform::IDOK, platform::IDOK});  // the file is not there
         EXPECT_FALSE(prepareRun(nullptr, (u"-paramFile=" + value).c_str()));
         EXPECT_EQ(messagesOf(checkWarnings(appState().parser)),
                   std::vector<std::u16string>{
