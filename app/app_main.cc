@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/message_reporter.h"
 #include "app/report/check_report.h"
+#include "app/report/check_warnings.h"
 #include "app/report/command_warnings.h"
 #include "app/report/message_text.h"
 #include "app/report/option_warnings.h"
@@ -130,9 +131,13 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
     AppState& state = appState();
     const bool fileRead =
         state.parser.parseParameters(state.modulePath, optionsAfterRequest(tokens));
-    const std::vector<std::u16string> warnings = optionWarnings(
-        state.parser, splitLine,
-        fileRead ? commandWarnings(state.parser) : std::vector<PlacedWarning>());
+    std::vector<PlacedWarning> checked = checkWarnings(state.parser);
+    if (fileRead) {
+        for (PlacedWarning& warning : commandWarnings(state.parser)) {
+            checked.push_back(std::move(warning));
+        }
+    }
+    const std::vector<std::u16string> warnings = optionWarnings(state.parser, splitLine, checked);
     const bool clean = fileRead && warnings.empty();
     const bool shown = showReport(checkReport(state.parser, fileRead, warnings), programName(),
                                   clean ? platform::MB_ICONINFORMATION : platform::MB_ICONWARNING);

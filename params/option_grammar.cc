@@ -57,6 +57,17 @@ const OptionEntry* matchingOption(std::u16string_view token, std::u16string_view
     return nullptr;
 }
 
+namespace {
+
+// Quotes that word processors put around a text: “…”, „…“, ‘…’ and ‚…‘.
+constexpr std::u16string_view openingQuotes = u"\u201C\u201D\u201E\u2018\u2019\u201A";
+constexpr std::u16string_view closingQuotes = u"\u201C\u201D\u2018\u2019";
+// Dashes that stand where "-" was typed: en dash, em dash, minus sign and the
+// fullwidth hyphen-minus.
+constexpr std::u16string_view dashes = u"\u2013\u2014\u2212\uFF0D";
+
+}  // namespace
+
 std::optional<MisreadOption> misreadOption(std::u16string_view token) {
     using Slip = MisreadOption::Slip;
     constexpr std::u16string_view blanks = u" \t";
@@ -70,8 +81,21 @@ std::optional<MisreadOption> misreadOption(std::u16string_view token) {
         token.remove_prefix(1);
         if (!token.empty() && token.back() == quote) token.remove_suffix(1);
         if (!slip) slip = Slip::quoted;
+    } else if (openingQuotes.find(token.front()) != std::u16string_view::npos) {
+        token.remove_prefix(1);
+        if (!token.empty() && closingQuotes.find(token.back()) != std::u16string_view::npos) {
+            token.remove_suffix(1);
+        }
+        if (!slip) slip = Slip::quoted;
     }
-    if (token.empty() || token.front() != u'-') return std::nullopt;
+    if (token.empty()) return std::nullopt;
+    char16_t dash = u'-';
+    if (dashes.find(token.front()) != std::u16string_view::npos) {
+        dash = token.front();
+        slip = Slip::dash;
+    } else if (token.front() != u'-') {
+        return std::nullopt;
+    }
     const size_t nameStart = std::min(token.find_first_not_of(blanks, 1), token.size());
     size_t nameEnd = nameStart;
     while (nameEnd < token.size() && token[nameEnd] != u'=' &&
@@ -93,7 +117,7 @@ std::optional<MisreadOption> misreadOption(std::u16string_view token) {
         if (name.size() != optionName.size() || !equalsNoCase(name, optionName)) continue;
         std::u16string_view value = token.substr(equals + 1);
         if (spaced) value.remove_prefix(std::min(value.find_first_not_of(blanks), value.size()));
-        return MisreadOption{*slip, &option, value};
+        return MisreadOption{*slip, &option, value, dash};
     }
     return std::nullopt;
 }

@@ -151,11 +151,13 @@ constexpr const OptionEntry& optionOf(Setting setting) {
 const OptionEntry* matchingOption(std::u16string_view token, std::u16string_view& value);
 
 // A token that names no option but would with one slip mended: blanks before
-// it, quotes around it, or blanks about the option's name ("-text = x").
+// it, quotes around it (typographic ones too), blanks about the option's name
+// ("-text = x"), or a dash of a word processor's in place of its "-".
 struct MisreadOption {
-    enum class Slip { indented, quoted, spaced };
+    enum class Slip { indented, quoted, spaced, dash };
     Slip slip;
     const OptionEntry* option;
     std::u16string_view value;  // what the option would read, quotes left on
+    char16_t dash = u'-';       // the character that stands for the "-"
 };
 std::optional<MisreadOption> misreadOption(std::u16string_view token);

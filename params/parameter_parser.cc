@@ -7,6 +7,8 @@
 #include "params/option_grammar.h"
 #include "params/option_table.h"
 #include "platform/module.h"
+#include "platform/common/text_file.h"
+#include "platform/common/utf8.h"
 #include "platform/trusted_file.h"
 
 namespace {
@@ -18,13 +20,27 @@ constexpr std::u16string_view parseFailedSuffix = u")の解析に失敗しまし
 // The parameter file is cut into lines at line feeds, with double quotes.
 constexpr std::u16string_view parameterFileQuotes = u"\"";
 
-// Rooted at the separator, or, where paths are split at backslashes, at a
-// drive letter.
+bool isAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Rooted at the separator (a server's share too), or, where paths are split
+// at backslashes, at a drive letter and its backslash: C:\x.txt.
 bool isAbsolutePath(std::u16string_view path) {
     if (path.empty()) return false;
     if (path.front() == platform::pathSeparator) return true;
-    return platform::pathSeparator == u'\\' && path.size() >= 2 && path[1] == u':';
+    return platform::pathSeparator == u'\\' && path.size() >= 3 && isAsciiLetter(path[0]) &&
+           path[1] == u':' && path[2] == u'\\';
 }
+
+}  // namespace
+
+bool namesWorkingFolderFile(std::u16string_view path) {
+    return platform::pathSeparator == u'\\' && path.size() >= 2 && path[1] == u':' &&
+           !isAbsolutePath(path);
+}
+
+namespace {
 
 std::u16string failureMessage(std::u16string_view path, std::u16string_view suffix) {
     std::u16string message(readFailedPrefix);
@@ -93,7 +109,9 @@ std::u16string resolveParameterFilePath(std::u16string_view programPath,
         path += paramFileSuffix;
         return path;
     }
-    if (isAbsolutePath(value)) return std::u16string(value);
+    // A drive without its backslash names a file by the working folder
+    // there; kept as written, it is never read.
+    if (isAbsolutePath(value) || namesWorkingFolderFile(value)) return std::u16string(value);
     std::u16string path(programPath.substr(0, separator));
     path += platform::pathSeparator;
     path += value;
@@ -127,15 +145,21 @@ void ParameterParser::applyOption(std::u16string_view text, std::u16string* toke
     const bool fromFile = origin.kind == OptionOrigin::Kind::parameterFile;
     if (fromFile) ++record.file.optionLines;
     if (option->given) {
-        if (!overrideGiven && parameters.*option->given) return;
-    } else if (!overrideGiven || value.empty()) {
-        // Only the command line chooses the file; an empty value keeps the
-        // default, and a line of the file that tries is told of.
+        if (!overrideGiven && parameters.*option->given) {
+            if (fromFile) recordRepeatedLine(option->setting);
+            return;
+        }
+    } else if (!overrideGiven) {
+        // Only the command line chooses the file; a line of the file that
+        // tries is told of.
         if (fromFile) recordIgnoredToken(text);
         return;
     }
-    // Recorded first: reading a text may take the token over.
-    record.sources[static_cast<size_t>(option->setting)] = {origin, value};
+    // Recorded first: reading a text may take the token over. An empty
+    // parameter file's value chooses the default file again.
+    const bool defaultFile = !option->given && value.empty();
+    record.sources[static_cast<size_t>(option->setting)] =
+        defaultFile ? SettingSource() : SettingSource(origin, value);
     OptionValue read(value, token);
     option->read(parameters, read, programPath);
     if (option->given) parameters.*option->given = true;
@@ -153,6 +177,17 @@ void ParameterParser::recordIgnoredToken(std::u16string_view token) {
         return;
     }
     record.ignoredTokens.push_back({origin, std::u16string(token.substr(0, ignoredTokenKept))});
+}
+
+void ParameterParser::recordRepeatedLine(Setting setting) {
+    const OptionOrigin& first = record.of(setting).origin;
+    if (first.kind != OptionOrigin::Kind::parameterFile) return;  // the command line's
+    std::vector<RepeatedLine>& repeated = record.file.repeatedLines;
+    if (repeated.size() == ignoredTokensKept) {
+        ++record.file.repeatedLinesLeftOut;
+        return;
+    }
+    repeated.push_back({setting, origin.line, first.line});
 }
 
 bool ParameterParser::parseParameters(std::u16string_view path, const TokenList& tokens) {
@@ -173,19 +208,24 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
 bool ParameterParser::loadParameterFile() {
     platform::FileRead read;
     try {
-        // A file that fails part-way, or is refused, gives none of its
-        // lines: what the command line gave stands (its values are small, as
-        // a command line is).
-        const Parameters givenBefore = parameters;
-        const ParseRecord recordedBefore = record;
-        try {
-            read = applyParameterFile();
-        } catch (const std::bad_alloc&) {
-            read = platform::readOutOfMemory();  // a line larger than the memory left
-        }
-        if (!read) {
-            parameters = givenBefore;
-            record = recordedBefore;
+        if (namesWorkingFolderFile(parameters.paramFile)) {
+            record.fileNamedByWorkingFolder = true;
+            read = platform::readFailed({});
+        } else {
+            // A file that fails part-way, or is refused, gives none of its
+            // lines: what the command line gave stands (its values are
+            // small, as a command line is).
+            const Parameters givenBefore = parameters;
+            const ParseRecord recordedBefore = record;
+            try {
+                read = applyParameterFile();
+            } catch (const std::bad_alloc&) {
+                read = platform::readOutOfMemory();  // a line larger than the memory left
+            }
+            if (!read) {
+                parameters = givenBefore;
+                record = recordedBefore;
+            }
         }
     } catch (const std::bad_alloc&) {
         read = platform::readOutOfMemory();
@@ -199,6 +239,7 @@ bool ParameterParser::loadParameterFile() {
 platform::FileRead ParameterParser::applyParameterFile() {
     ParameterFileFacts& facts = record.file;
     std::u16string start;  // of the text, for its shape
+    platform::BadBytes badBytes;
     // Each line is applied as soon as it has been read, so that the file's
     // text is never held whole, and a line gathered from several pieces of
     // it gives its storage to its value.
@@ -208,6 +249,14 @@ platform::FileRead ParameterParser::applyParameterFile() {
             facts.hasText = true;
         }
         if (token.quoteOpen) facts.openQuote = openQuote(token.text, line);
+        // Bytes that are not UTF-8 are read as U+FFFD: once the reader has
+        // met such bytes, the first line that holds them as read is theirs.
+        if (badBytes.seen && !facts.badBytes &&
+            token.text.find(platform::replacementCharacter) != std::u16string_view::npos &&
+            token.text.find(badBytes.asRead()) != std::u16string_view::npos) {
+            facts.badBytes = BadBytesLine{
+                line, std::u16string(token.text.substr(0, ignoredTokenKept)), badBytes};
+        }
         origin = {OptionOrigin::Kind::parameterFile, line};
         applyOption(token.text, token.gathered, false);
     });
@@ -218,7 +267,7 @@ platform::FileRead ParameterParser::applyParameterFile() {
             lines.feed(piece, unitsAfter);
             return true;
         },
-        &facts.readAs);
+        &facts.readAs, &badBytes);
     if (!read) return read;
     lines.finish();
     facts.shape = fileShape(start, facts.readAs);

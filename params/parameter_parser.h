@@ -11,8 +11,14 @@
 
 // The default parameter file for an empty `value`: the program's path without
 // the extension of its file name, then "Param.txt". Otherwise `value` itself
-// when it is an absolute path, or `value` in the program's folder.
+// when it is an absolute path (rooted at the separator, or at a drive letter
+// and its backslash), or `value` in the program's folder; a value that names
+// a file by a drive's working folder stays as written.
 std::u16string resolveParameterFilePath(std::u16string_view programPath, std::u16string_view value);
+
+// Whether `path` names a file by the working folder of a drive, as C:x.txt
+// (and 1:x.txt) does where paths have drives: such a file is never read.
+bool namesWorkingFolderFile(std::u16string_view path);
 
 // The last part of a path.
 std::u16string programFileName(std::u16string_view path);
@@ -46,4 +52,6 @@ private:
     // Applies the file's lines as they are read.
     platform::FileRead applyParameterFile();
     void recordIgnoredToken(std::u16string_view token);
+    // A line of the file for a setting that an earlier line gave.
+    void recordRepeatedLine(Setting setting);
 };

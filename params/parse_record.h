@@ -65,12 +65,31 @@ struct OpenQuote {
     size_t linesAfter = 0;    // lines after it with more than blanks in them
 };
 
+// A line of the parameter file for a setting that an earlier line gave: the
+// first line wins, so it is ignored.
+struct RepeatedLine {
+    Setting setting;
+    int32_t line = 0;
+    int32_t firstLine = 0;  // the line that gave the setting
+};
+
+// The first line that holds bytes which are not UTF-8 (read as U+FFFD).
+struct BadBytesLine {
+    int32_t line = 0;
+    std::u16string lineText;  // as read, cut to `ignoredTokenKept` characters
+    platform::BadBytes bytes;
+};
+
 struct ParameterFileFacts {
     platform::TextEncoding readAs = platform::TextEncoding::utf8;
     FileShape shape = FileShape::plain;
     bool hasText = false;    // a line with more than blanks
     size_t optionLines = 0;  // lines that name an option
     std::optional<OpenQuote> openQuote;
+    // The first `ignoredTokensKept` of them; the others are only counted.
+    std::vector<RepeatedLine> repeatedLines;
+    size_t repeatedLinesLeftOut = 0;
+    std::optional<BadBytesLine> badBytes;
 };
 
 struct ParseRecord {
@@ -82,6 +101,8 @@ struct ParseRecord {
     ParameterFileFacts file;  // when it was read
     // Why the parameter file could not be read, in the user's language.
     std::u16string fileFailure;
+    // The file was named by a drive's working folder (C:x.txt), so never read.
+    bool fileNamedByWorkingFolder = false;
 
     const SettingSource& of(Setting setting) const {
         return sources[static_cast<size_t>(setting)];

@@ -16,6 +16,6 @@ namespace platform {
 // on standard error and the reason in it, when it may not. A file that is not
 // there fails as missing.
 FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& take,
-                           TextEncoding* readAs = nullptr);
+                           TextEncoding* readAs = nullptr, BadBytes* badBytes = nullptr);
 
 }  // namespace platform

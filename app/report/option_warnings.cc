@@ -118,6 +118,17 @@ std::u16string mendedOption(const MisreadOption& misread, bool splitAtBlanks) {
            u"\"";
 }
 
+// The dash that a word processor put in place of "-", as a warning names it.
+std::u16string dashName(char16_t dash) {
+    switch (dash) {
+        case u'\u2013': return messageText("an en dash (U+2013)");
+        case u'\u2014': return messageText("an em dash (U+2014)");
+        case u'\u2212': return messageText("a minus sign (U+2212)");
+        default: break;
+    }
+    return messageText("a fullwidth hyphen-minus (U+FF0D)");
+}
+
 std::u16string misreadWarning(const MisreadOption& misread, const std::u16string& token,
                               bool splitAtBlanks) {
     const std::u16string option = mendedOption(misread, splitAtBlanks);
@@ -130,6 +141,11 @@ std::u16string misreadWarning(const MisreadOption& misread, const std::u16string
             return messageText("{token} is no option, since it begins with a quote; written "
                                "{option}, it would be read",
                                {{u"token", token}, {u"option", option}});
+        case MisreadOption::Slip::dash:
+            return messageText("{token} is no option, since it begins with {dash}, not the "
+                               "hyphen-minus -; written {option}, it would be read",
+                               {{u"token", token}, {u"dash", dashName(misread.dash)},
+                                {u"option", option}});
         case MisreadOption::Slip::spaced: break;
     }
     return messageText("{token} is no option, since an option's name and its = have no blanks "

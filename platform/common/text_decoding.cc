@@ -77,11 +77,11 @@ void TextDecoder::decode(std::string_view bytes) {
             held_.append(bytes.substr(0, taken));
             bytes.remove_prefix(taken);
             if (taken < lacking && bytes.empty()) return;
-            text_ += decodeUtf8(held_);
+            appendUtf8(held_);
             held_.clear();
         }
         const size_t cut = unfinishedSequence(bytes);
-        text_ += decodeUtf8(bytes.substr(0, cut));
+        appendUtf8(bytes.substr(0, cut));
         held_ = bytes.substr(cut);
         return;
     }
@@ -101,6 +101,27 @@ void TextDecoder::decode(std::string_view bytes) {
     held_ += bytes.substr(i);
 }
 
+void TextDecoder::appendUtf8(std::string_view bytes) {
+    if (badBytes_.seen) {
+        text_ += decodeUtf8(bytes);
+        return;
+    }
+    size_t malformed = std::string_view::npos;
+    text_ += decodeUtf8(bytes, &malformed);
+    if (malformed == std::string_view::npos) return;
+    // Enough of the line to show the bytes among their neighbours.
+    constexpr size_t shownAround = 24;
+    const size_t lineStart = bytes.rfind('\n', malformed) + 1;  // npos + 1 is 0
+    size_t start = std::max(lineStart, malformed - std::min(malformed, shownAround));
+    while (start < malformed && isContinuationByte(static_cast<uint8_t>(bytes[start]))) ++start;
+    const size_t end = std::min(bytes.find('\n', malformed), malformed + shownAround);
+    badBytes_ = {true, std::string(bytes.substr(start, end - start)), malformed - start};
+}
+
+std::u16string BadBytes::asRead() const {
+    return decodeUtf8(std::string_view(around).substr(0, at)) + replacementCharacter;
+}
+
 void TextDecoder::finish() {
     const size_t from = text_.size();
     if (heldUnit_ != 0) text_.push_back(std::exchange(heldUnit_, u'\0'));
@@ -113,7 +134,7 @@ void TextDecoder::finish() {
     if (!held_.empty()) {
         // A character that the end of the file cut off.
         if (encoding_ == Encoding::utf8) {
-            text_ += decodeUtf8(held_);
+            appendUtf8(held_);
         } else {
             text_.push_back(replacementCharacter);
         }

@@ -9,6 +9,18 @@ namespace platform {
 // How a file's bytes were read.
 enum class TextEncoding { utf8, utf16le, utf16be };
 
+// The first bytes that UTF-8 does not decode, each read as U+FFFD: the bytes
+// around them on their line, cut to a few dozen, beginning with a character.
+struct BadBytes {
+    bool seen = false;
+    std::string around;
+    size_t at = 0;  // where in `around` the bytes begin
+
+    // The text that the bytes' line holds where they stand: what is before
+    // them, then U+FFFD.
+    std::u16string asRead() const;
+};
+
 // Decodes a file's bytes piece by piece onto the end of `text`, as they are
 // read, so that the bytes never need to be held whole: UTF-16LE or UTF-16BE
 // after their byte-order mark, otherwise UTF-8 with its byte-order mark
@@ -25,6 +37,8 @@ public:
     void finish();
     // After finish(): what the bytes were read as.
     TextEncoding encoding() const;
+    // Set as soon as a piece holds bytes that are not UTF-8.
+    const BadBytes& badBytes() const { return badBytes_; }
 
 private:
     enum class Encoding { unknown, utf8, utf16le, utf16be };
@@ -35,11 +49,14 @@ private:
     // what was appended from `from` on; unless `atEnd`, holds back its last
     // unit when what follows decides it.
     void tidy(size_t from, bool atEnd);
+    // UTF-8 onto the text; keeps the first bytes that do not decode.
+    void appendUtf8(std::string_view bytes);
 
     std::u16string& text_;
     Encoding encoding_ = Encoding::unknown;
     std::string held_;  // the start of a character that the next piece ends
     char16_t heldUnit_ = 0;  // a decoded unit held back, when not 0
+    BadBytes badBytes_;
 };
 
 // The whole text of `bytes`, decoded as above.

@@ -19,7 +19,8 @@ namespace {
 // Decodes the bytes as they are read and hands each piece of text on.
 class DecodingSink final : public ByteSink {
 public:
-    explicit DecodingSink(const TextPieceTaker& take) : decoder_(piece_), take_(take) {}
+    DecodingSink(const TextPieceTaker& take, BadBytes* badBytes)
+        : decoder_(piece_), take_(take), badBytes_(badBytes) {}
 
     void sizeKnown(uint64_t size) override { bytesLeft_ = size; }
 
@@ -44,6 +45,9 @@ private:
         constexpr uint64_t heldBack = 8;
         const uint64_t units =
             (encoding() == TextEncoding::utf8 ? bytesLeft_ : bytesLeft_ / 2) + heldBack;
+        if (badBytes_ && !badBytes_->seen && decoder_.badBytes().seen) {
+            *badBytes_ = decoder_.badBytes();
+        }
         const bool more = take_(piece_, static_cast<size_t>(std::min<uint64_t>(units, SIZE_MAX)));
         piece_.clear();
         return more;
@@ -52,6 +56,7 @@ private:
     std::u16string piece_;
     TextDecoder decoder_;
     const TextPieceTaker& take_;
+    BadBytes* badBytes_;
     uint64_t bytesLeft_ = 0;
 };
 
@@ -62,15 +67,15 @@ FileRead readOutOfMemory() {
 }
 
 FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,
-                          TextEncoding* readAs) {
+                          TextEncoding* readAs, BadBytes* badBytes) {
     return readTextInPieces([&](ByteSink& sink) { return readRegularFile(path, sink); }, take,
-                            readAs);
+                            readAs, badBytes);
 }
 
 FileRead readTextInPieces(const ByteReader& readBytes, const TextPieceTaker& take,
-                          TextEncoding* readAs) {
+                          TextEncoding* readAs, BadBytes* badBytes) {
     try {
-        DecodingSink sink(take);
+        DecodingSink sink(take, badBytes);
         FileRead read = readBytes(sink);
         if (!read) return read;
         sink.finish();

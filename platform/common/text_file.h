@@ -22,9 +22,10 @@ using TextPieceTaker = std::function<bool(std::u16string_view piece, size_t unit
 // the file's text is never held whole. A failure with its reason for a path
 // that is no regular file that can be opened and read, or when memory runs
 // out on the way (the pieces taken by then are no file's text). `readAs`,
-// when given, tells what the bytes were read as.
+// when given, tells what the bytes were read as, and `badBytes`, as soon as a
+// piece that holds them is taken, the first bytes that are not UTF-8.
 FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,
-                          TextEncoding* readAs = nullptr);
+                          TextEncoding* readAs = nullptr, BadBytes* badBytes = nullptr);
 
 // Where a text's bytes come from: readRegularFile's work, on a file that the
 // caller has found (and opened) its own way.
@@ -32,7 +33,7 @@ using ByteReader = std::function<FileRead(ByteSink& sink)>;
 
 // The same, with the bytes from `readBytes`.
 FileRead readTextInPieces(const ByteReader& readBytes, const TextPieceTaker& take,
-                          TextEncoding* readAs = nullptr);
+                          TextEncoding* readAs = nullptr, BadBytes* badBytes = nullptr);
 
 // Sets `fileText` to lines `firstLine` to `lastLine` (counted from 1; 0 means
 // to the end), joined by line feeds. A failure with its reason, and

@@ -5,8 +5,8 @@
 namespace platform {
 
 FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& take,
-                           TextEncoding* readAs) {
-    return readTextInPieces(path, take, readAs);
+                           TextEncoding* readAs, BadBytes* badBytes) {
+    return readTextInPieces(path, take, readAs, badBytes);
 }
 
 }  // namespace platform

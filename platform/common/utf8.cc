@@ -43,7 +43,7 @@ constexpr bool isEscapedByte(char16_t c) {
     return c >= escapeBase + 0x80 && c <= escapeBase + 0xFF;
 }
 
-std::u16string decode(std::string_view bytes, bool escape) {
+std::u16string decode(std::string_view bytes, bool escape, size_t* firstMalformed = nullptr) {
     // A byte gives at most one unit: the text is written in place, then cut
     // to its length.
     std::u16string text(bytes.size(), u'\0');
@@ -59,6 +59,9 @@ std::u16string decode(std::string_view bytes, bool escape) {
         const size_t start = i;
         const char32_t c = nextUtf8(bytes, i);
         if (c == malformed) {
+            if (firstMalformed && *firstMalformed == std::string_view::npos) {
+                *firstMalformed = start;
+            }
             if (!escape) {
                 *out++ = replacementCharacter;
                 continue;
@@ -112,6 +115,11 @@ std::string encode(std::u16string_view text, bool unescape) {
 
 std::u16string decodeUtf8(std::string_view bytes) {
     return decode(bytes, false);
+}
+
+std::u16string decodeUtf8(std::string_view bytes, size_t* firstMalformed) {
+    if (firstMalformed) *firstMalformed = std::string_view::npos;
+    return decode(bytes, false, firstMalformed);
 }
 
 std::string encodeUtf8(std::u16string_view text) {

@@ -50,6 +50,9 @@ constexpr char32_t characterAt(std::u16string_view text, size_t i, size_t& lengt
 // UTF-8 to UTF-16; every byte sequence that does not decode becomes U+FFFD,
 // and consumes its longest valid prefix, so that no character after it is lost.
 std::u16string decodeUtf8(std::string_view bytes);
+// The same; where a sequence does not decode, `firstMalformed`, unless null,
+// gets where the first one begins (std::string_view::npos when none does).
+std::u16string decodeUtf8(std::string_view bytes, size_t* firstMalformed);
 
 // UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD. This is
 // the form of a text that is shown.

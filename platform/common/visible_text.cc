@@ -18,13 +18,17 @@ bool isHiddenFormatCharacter(char16_t c) {
 }
 
 void appendCodePoint(std::u16string& shown, char16_t c) {
-    const char16_t hex[] = u"0123456789ABCDEF";
-    shown += u"<U+";
-    for (int shift = 12; shift >= 0; shift -= 4) shown += hex[(c >> shift) & 0xF];
-    shown += u'>';
+    shown += u'<' + codePointText(c) + u'>';
 }
 
 }  // namespace
+
+std::u16string codePointText(char16_t c) {
+    const char16_t hex[] = u"0123456789ABCDEF";
+    std::u16string text = u"U+";
+    for (int shift = 12; shift >= 0; shift -= 4) text += hex[(c >> shift) & 0xF];
+    return text;
+}
 
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
     std::u16string shown;

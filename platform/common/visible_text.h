@@ -13,6 +13,9 @@ namespace platform {
 // invisible format characters (<U+202E>).
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
 
+// A character's number as Unicode writes it: U+212A.
+std::u16string codePointText(char16_t c);
+
 // A value as a one-line message quotes it: its first `characters` (a
 // surrogate pair counts once) made visible, line feeds included, and "..."
 // where it was cut.

@@ -25,12 +25,13 @@ struct DesktopModule {
     // error (platform/posix/diagnostics.h).
     void (*useDiagnostics)(void (*writeDiagnostic)(std::string_view text));
     // The content type of the file or folder, whether it is a type of
-    // programs (a script, an executable), and the name of the application
-    // that would open it, empty when none would; false, with the reason in
+    // programs (a script, an executable), the name of the application that
+    // would open it, empty when none would, and whether that application
+    // runs in a terminal that GIO does not find; false, with the reason in
     // `failure`, when the type cannot be told.
     bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
                                  bool& programType, std::string& application,
-                                 std::string& failure);
+                                 bool& terminalMissing, std::string& failure);
     // Given, once loaded, the program's end for an allocation that failed
     // (platform/memory_exhausted.h): the module's own C++ runtime ends so too.
     void (*useEndForLackOfMemory)(void (*endForLackOfMemory)());

@@ -12,7 +12,7 @@
 namespace platform {
 
 FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& take,
-                           TextEncoding* readAs) {
+                           TextEncoding* readAs, BadBytes* badBytes) {
     std::string file;
     if (FileRead valid = systemPathOf(path, file); !valid) return valid;
     const TrustCheck check = openTrusted(file);
@@ -22,7 +22,8 @@ FileRead readParameterFile(const std::u16string& path, const TextPieceTaker& tak
         return readFailed(decodeUtf8Escaped(check.reason));
     }
     return readTextInPieces(
-        [&](ByteSink& sink) { return readOpenFile(check.descriptor.get(), sink); }, take, readAs);
+        [&](ByteSink& sink) { return readOpenFile(check.descriptor.get(), sink); }, take, readAs,
+        badBytes);
 }
 
 }  // namespace platform

@@ -82,8 +82,24 @@ bool programOnSearchPath(const std::u16string& file) {
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+// Whether the file begins as every Windows program does, with "MZ".
+bool beginsAsAProgram(const std::u16string& file) {
+    const ::HANDLE handle = ::CreateFileW(wide(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return true;  // the shell will tell
+    char start[2] = {};
+    ::DWORD count = 0;
+    const bool read = ::ReadFile(handle, start, sizeof start, &count, nullptr) != 0;
+    ::CloseHandle(handle);
+    return !read || (count == 2 && start[0] == 'M' && start[1] == 'Z');
+}
+
 std::u16string documentProblem(const std::u16string& file) {
     const std::u16string extension = extensionOf(file);
+    if (::_wcsicmp(wide(extension), L".exe") == 0 && !beginsAsAProgram(file)) {
+        return text("it is named as a program (.exe) but is none that Windows runs, so starting "
+                    "it fails (not a valid Win32 application)");
+    }
     if (isProgramExtension(extension)) return {};
     if (extension.empty()) return text("no application opens files without an extension");
     if (!associatedApplication(extension).empty()) return {};

@@ -29,10 +29,19 @@ TEST(ParameterFilePathTest, ChosenFileIsAbsoluteOrInTheProgramsFolder) {
         {u"\\Apps\\Asklet.exe", u"sub\\x.txt", u"\\Apps\\sub\\x.txt"},
         {u"\\Apps\\Asklet.exe", u"\\Data\\p.txt", u"\\Data\\p.txt"},
         {u"\\Apps\\Asklet.exe", u"D:\\p.txt", u"D:\\p.txt"},
+        {u"\\Apps\\Asklet.exe", u"\\\\server\\share\\p.txt", u"\\\\server\\share\\p.txt"},
         {u"Asklet.exe", u"p.txt", u"Asklet.exe\\p.txt"},
     };
     for (const auto& [program, value, expected] : cases) {
         EXPECT_EQ(resolveParameterFilePath(program, value), expected);
+        EXPECT_FALSE(namesWorkingFolderFile(expected)) << std::string(value.begin(), value.end());
+    }
+}
+
+TEST(ParameterFilePathTest, ADriveWithoutItsBackslashNamesTheWorkingFoldersFileAndStaysAsWritten) {
+    for (const std::u16string value : {u"C:x.txt", u"1:x.txt", u"c:", u"C:/x.txt"}) {
+        EXPECT_EQ(resolveParameterFilePath(u"\\Apps\\Asklet.exe", value), value);
+        EXPECT_TRUE(namesWorkingFolderFile(value)) << std::string(value.begin(), value.end());
     }
 }
 
@@ -121,9 +130,32 @@ TEST_F(ParameterFileTest, ChosenFileReplacesTheDefaultAndTheLastTokenWins) {
     EXPECT_EQ(parameters().caption, u"other file") << "a line cannot choose another file";
     EXPECT_EQ(parameters().paramFile, pathBesideProgram(u"other.txt"));
 
-    freshAppState();
-    ASSERT_TRUE(prepare(u"-paramFile="));
-    EXPECT_EQ(parameters().caption, u"default file") << "an empty value keeps the default";
+    for (const std::u16string line : {u"-paramFile=", u"-paramFile=other.txt -paramFile="}) {
+        freshAppState();
+        ASSERT_TRUE(prepare(line));
+        EXPECT_EQ(parameters().caption, u"default file") << "an empty value is the default file";
+        EXPECT_EQ(parameters().paramFile, parameterFilePath());
+        EXPECT_EQ(appState().parser.record.of(Setting::paramFile).origin.kind,
+                  OptionOrigin::Kind::builtIn);
+    }
+}
+
+TEST_F(ParameterFileTest, AFileNamedByADrivesWorkingFolderIsNeverRead) {
+    writeParameterFile("-caption=default file\n");
+    // Such a file in the working folder would be read were the name taken as
+    // the system takes it.
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::ofstream("C:x.txt") << "-caption=working folder\n";
+    const int status = runToEnd(u"-paramFile=C:x.txt", {platform::IDOK, platform::IDOK});
+    std::filesystem::current_path(workingFolder);
+    EXPECT_EQ(status, exitFailure);
+    EXPECT_EQ(parameters().paramFile, u"C:x.txt");
+    EXPECT_TRUE(appState().parser.record.fileNamedByWorkingFolder);
+    const auto boxes = platform::fake::callsOf(platform::fake::CallKind::messageBox);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, u"パラメータファイル(C:x.txt)からのデータ読み込みに失敗しました");
+    EXPECT_EQ(boxes[1].text, u"パラメータファイル(C:x.txt)の解析に失敗しました");
 }
 
 TEST_F(ParameterFileTest, EmptyFileIsValid) {

@@ -16,6 +16,19 @@ void detach(gpointer) {
     signal(SIGPIPE, SIG_DFL);
 }
 
+// Whether GIO finds a terminal for an application that runs in one: the
+// programs that GLib 2.74 looks for on PATH, in its order.
+bool terminalFound() {
+    for (const char* terminal : {"gnome-terminal", "mate-terminal", "xfce4-terminal", "tilix",
+                                 "konsole", "nxterm", "color-xterm", "rxvt", "dtterm", "xterm"}) {
+        gchar* const found = g_find_program_in_path(terminal);
+        const bool present = found != nullptr;
+        g_free(found);
+        if (present) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool openWithDefaultApplication(const std::string& path, const std::vector<std::string>& unset,
@@ -49,7 +62,8 @@ bool openWithDefaultApplication(const std::string& path, const std::vector<std::
 }
 
 bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
-                            std::string& application, std::string& failure) {
+                            std::string& application, bool& terminalMissing,
+                            std::string& failure) {
     GError* error = nullptr;
     GFile* file = g_file_new_for_path(path.c_str());
     GFileInfo* information = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
@@ -69,9 +83,14 @@ bool findDefaultApplication(const std::string& path, std::string& contentType, b
     GAppInfo* handler = g_file_query_default_handler(file, nullptr, nullptr);
     g_object_unref(file);
     application.clear();
+    terminalMissing = false;
     if (handler) {
         const char* name = g_app_info_get_display_name(handler);
         application = name && *name ? name : g_app_info_get_name(handler);
+        terminalMissing = G_IS_DESKTOP_APP_INFO(handler) &&
+                          g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(handler),
+                                                         G_KEY_FILE_DESKTOP_KEY_TERMINAL) &&
+                          !terminalFound();
         g_object_unref(handler);
     }
     return true;

@@ -13,9 +13,11 @@ bool openWithDefaultApplication(const std::string& path, const std::vector<std::
                                 std::string& failure);
 
 // The file's or folder's content type, whether that is a type of programs,
-// and the name of its default application, empty when it has none. False
-// with the reason in `failure`.
+// the name of its default application, empty when it has none, and whether
+// that application needs a terminal (Terminal=true) that GIO finds none of.
+// False with the reason in `failure`.
 bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
-                            std::string& application, std::string& failure);
+                            std::string& application, bool& terminalMissing,
+                            std::string& failure);
 
 }  // namespace platform

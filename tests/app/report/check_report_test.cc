@@ -154,6 +154,32 @@ TEST_F(CheckTest, AValuesLengthCountsCharacters) {
         << "199 emoji and 199 blanks";
 }
 
+TEST_F(CheckTest, AFileNamedByADrivesWorkingFolderIsUnreadableForItsReason) {
+    writeParameterFile("");
+    EXPECT_EQ(runToEnd(u"--check -paramFile=C:x.txt", {}), exitFailure);
+    EXPECT_NE(platform::fake::standardOutput().find(
+                  u"  パラメータファイル(C:x.txt)の解析に失敗しました\n"
+                  u"the parameter file C:x.txt cannot be read: a drive without a backslash after "
+                  u"it names a file in that drive's working folder, which is never read; write "
+                  u"the whole path (C:\\...) or a name in the program's folder\n"),
+              std::u16string::npos)
+        << platform::fake::standardOutput().size();
+}
+
+TEST_F(CheckTest, OnlyTheCheckTellsOfASettingGivenAgain) {
+    writeParameterFile("-caption=A\n-caption=B\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);
+    EXPECT_NE(platform::fake::standardOutput().find(
+                  u"Warnings:\n  " + parameterFilePath() +
+                  u":2: -caption= is given again and ignored: line 1 gave it"),
+              std::u16string::npos);
+    platform::fake::reset();
+    freshAppState();
+    platform::fake::setModulePath(programPath());
+    runToEnd(u"", {platform::IDOK});
+    EXPECT_EQ(platform::fake::standardError(), u"") << "a run does not look";
+}
+
 TEST_F(CheckTest, WithoutStandardStreamsTheReportIsAWarningBox) {
     platform::fake::setHasStandardStreams(false);
     writeParameterFile("-comand1=x\n");

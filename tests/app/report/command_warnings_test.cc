@@ -102,3 +102,41 @@ TEST_F(CommandWarningsTest, OnlyACheckLooksAndOnlyAtTheCommandsOfAFileThatWasRea
 }
 
 }  // namespace
+
+namespace {
+
+using CommandWarningsBarTest = FakeRun;
+
+TEST_F(CommandWarningsBarTest, ACommandThatNamesNoFileSaysWhatItWouldStartWithItsBar) {
+    platform::fake::setStartProblem(u"rsync -a /src /dst", u"no such file or folder");
+    platform::fake::setStartProblem(u"nosuch -x", u"no such file or folder");
+    platform::fake::setStartProblem(u"nosuch", u"no program of this name on PATH");
+    writeParameterFile("-command1=rsync -a /src /dst\n-command2=nosuch -x\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);
+    const std::u16string report = platform::fake::standardOutput();
+    EXPECT_NE(report.find(u":1: -command1=rsync -a /src /dst cannot start as written: no such "
+                          u"file or folder; had a | been written after rsync (-command1=rsync|-a "
+                          u"/src /dst), it would start the program rsync\n"),
+              std::u16string::npos)
+        << report.size();
+    EXPECT_NE(report.find(u":2: -command2=nosuch -x cannot start as written: no such file or "
+                          u"folder\n"),
+              std::u16string::npos)
+        << "no program by its first word";
+    const auto checks = callsOf(CallKind::startCheck);
+    ASSERT_EQ(checks.size(), 4u);
+    EXPECT_EQ(checks[1].file, u"rsync");
+    EXPECT_EQ(checks[1].parameters, u"-a /src /dst");
+}
+
+TEST_F(CommandWarningsBarTest, AFileWithBlanksThatIsThereOrHasABarIsLeftAlone) {
+    platform::fake::setStartProblem(u"\\My Docs\\a b.txt", u"no application opens it");
+    platform::fake::setStartProblem(u"notes a", u"no such file or folder");
+    platform::fake::setFileAttributes(u"notes a", 0);
+    writeParameterFile("-command1=\\My Docs\\a b.txt\n-command2=notes a\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);
+    EXPECT_EQ(platform::fake::standardOutput().find(u"had a |"), std::u16string::npos);
+    EXPECT_EQ(callsOf(CallKind::startCheck).size(), 2u);
+}
+
+}  // namespace

@@ -113,6 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
                      u"-caption=Q, it would be read",
                      u"FILE:6: -paramFile=other.txt is ignored: only the command line chooses the "
                      u"parameter file"}},
+        WarningCase{"LinesAWordProcessorMadeIntoComments", u"\u2013timeout=1",
+                    "\u2013buttonType=YESNO\n\u2014text=Y\n\u2212icon=ERROR\n"
+                    "\uFF0Dcaption=C\n\u201C-command1=ls\u201D\n\u2018-command2=ls -l\u2019\n"
+                    "\u2013 a list item\n\u201CA quote.\u201D\n",
+                    {u"command line: \"\u2013timeout=1\" is no option, since it begins with an "
+                     u"en dash (U+2013), not the hyphen-minus -; written -timeout=1, it would be "
+                     u"read",
+                     u"FILE: no line of the file is an option, so every setting comes from the "
+                     u"command line or its default",
+                     u"FILE:1: \u2013buttonType=YESNO is no option, since it begins with an en "
+                     u"dash (U+2013), not the hyphen-minus -; written -buttonType=YESNO, it would "
+                     u"be read",
+                     u"FILE:2: \u2014text=Y is no option, since it begins with an em dash "
+                     u"(U+2014), not the hyphen-minus -; written -text=Y, it would be read",
+                     u"FILE:3: \u2212icon=ERROR is no option, since it begins with a minus sign "
+                     u"(U+2212), not the hyphen-minus -; written -icon=ERROR, it would be read",
+                     u"FILE:4: \uFF0Dcaption=C is no option, since it begins with a fullwidth "
+                     u"hyphen-minus (U+FF0D), not the hyphen-minus -; written -caption=C, it "
+                     u"would be read",
+                     u"FILE:5: \u201C-command1=ls\u201D is no option, since it begins with a "
+                     u"quote; written -command1=ls, it would be read",
+                     u"FILE:6: \u2018-command2=ls -l\u2019 is no option, since it begins with a "
+                     u"quote; written -command2=ls -l, it would be read"}},
         WarningCase{"QuotedArgument", u"\"-text=Back up now?\" -timeout=0", "-caption=A\n",
                     {u"command line: \"-text=Back up now?\" is no option, since it begins with a "
                      u"quote; written -text=\"Back up now?\", it would be read"}},

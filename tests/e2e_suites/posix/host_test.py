@@ -475,6 +475,38 @@ class PrivateGroupTest(e2e.Case):
         self.assertNotIn("Own group", check.stdout.decode())
 
 
+@unittest.skipUnless(IS_ROOT, "mounts a file system that forbids running programs")
+class NoexecMountTest(e2e.Case):
+    """An executable on a noexec mount is opened as a document: --check says
+    why, and that chmod +x cannot change it."""
+
+    def test_the_mount_is_named_and_chmod_is_not_advised(self):
+        mount = self.dir / "noexec"
+        mount.mkdir()
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "noexec", "tmpfs", str(mount)], check=True,
+                       timeout=30)
+        self.addCleanup(subprocess.run, ["umount", "-l", str(mount)], timeout=30)
+        script = mount / "backup.sh"
+        script.write_text("#!/bin/sh\necho backup\n")
+        script.chmod(0o755)
+        (self.dir / "askParam.txt").write_text(f"-command1={script}|-x\n")
+        run = subprocess.run([str(self.program), "--check"], env=self.env, capture_output=True,
+                             stdin=subprocess.DEVNULL, timeout=30)
+        report = run.stdout.decode()
+        self.assertEqual(1, run.returncode, report)
+        self.assertIn(f"-command1={script}|-x cannot start as written: it lies on a mount that "
+                      "forbids running programs (noexec), so it would be opened as a document, "
+                      "whatever its mode: chmod +x cannot change that; keep it on a mount that "
+                      "allows programs\n", report)
+        # At the run, with no application for scripts, the failure says so too.
+        (self.dir / "xdg-data" / "applications" / "asklet-test-text.desktop").unlink()
+        terminal = e2e.Terminal(self, "-timeout=0")
+        terminal.wait_for_text("could not be started.", "It lies on a mount that forbids")
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assert_nothing_started()
+
+
 class ProgramNameTest(e2e.Case):
     """The program's own name (a link's) in the lines it writes, its control
     characters shown, not obeyed by the terminal."""

@@ -240,6 +240,105 @@ class CommandCheckTest(Unattended):
         self.assert_nothing_started()
 
 
+class StartCheckTest(Unattended):
+    """--check meets each command as the run will: the split of its
+    parameters, a script's interpreter, the file's first bytes and the desktop
+    entry of a document's application; each warned start fails at the run."""
+
+    def check_then_run(self, command, *failure):
+        """--check's report, which fails; the run, whose timeout starts the
+        command, fails with `failure`."""
+        self.write_parameters()
+        status, report, stderr = self.run_detached("--check", "-command1=" + command)
+        self.assertEqual(("", 1), (stderr, status), report)
+        terminal = e2e.Terminal(self, "-timeout=0", "-command1=" + command)
+        terminal.wait_for_text("could not be started.", *failure)
+        terminal.press("Enter")
+        terminal.assert_ended_cleanly(expected_exit_code=1)
+        return report
+
+    def test_parameters_the_run_refuses_to_split_are_told_in_its_words(self):
+        for parameters, refusal in (("-a '/src /dst", "A single quote in the parameters is not closed."),
+                                    ('-a "/src /dst', "A double quote in the parameters is not closed."),
+                                    ("-a /src\\", "The parameters end in a backslash.")):
+            with self.subTest(parameters):
+                report = self.check_then_run(f"{self.recorder}|{parameters}", refusal)
+                self.assertIn(f"cannot start as written: {refusal}\n", report)
+        self.write_parameters(f"-command1={self.recorder}|-a '/src /dst")
+        status, report, _ = self.run_detached("--check")
+        self.assertEqual(1, status)
+        self.assertIn(f"askParam.txt:1: -command1={self.recorder}|-a '/src /dst cannot start as "
+                      "written: A single quote in the parameters is not closed.\n", report)
+        self.assert_nothing_started()
+
+    def test_executables_the_system_refuses(self):
+        missing = self.dir / "missing.sh"
+        missing.write_text("#!/no/such/sh -e\necho\n")
+        crlf = self.dir / "crlf.sh"
+        crlf.write_bytes(b"#!/bin/sh\r\necho\r\n")
+        blob = self.dir / "blob"
+        blob.write_bytes(b"MZ\x90\x00" + bytes(60))
+        for path in (missing, crlf, blob):
+            path.chmod(0o755)
+        for path, told, at_run in (
+                (missing, "its interpreter /no/such/sh (its #! line) does not exist, so starting "
+                          "it fails (No such file or directory)", "No such file or directory"),
+                (crlf, "its interpreter /bin/sh^M (its #! line) does not exist, so starting it "
+                       "fails (No such file or directory): the line ends in a carriage return; "
+                       "save the script with Unix line ends", "No such file or directory"),
+                (blob, "it is executable, but neither a script (#!) nor a program that the "
+                       "system runs, so starting it fails (Exec format error)",
+                 "Exec format error")):
+            with self.subTest(path.name):
+                report = self.check_then_run(f"{path}|-x", at_run)
+                self.assertIn(f"command line: -command1={path}|-x cannot start as written: "
+                              f"{told}\n", report)
+
+    def test_a_document_whose_application_needs_a_terminal_that_is_not_there(self):
+        applications = self.dir / "xdg-data" / "applications"
+        (applications / "asklet-test-text.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Terminal editor\n"
+            "Exec=vi %f\nTerminal=true\nMimeType=text/plain;\n")
+        notes = self.dir / "notes.txt"
+        notes.write_text("some notes\n")
+        report = self.check_then_run(str(notes), "Unable to find terminal required for")
+        self.assertIn(f"-command1={notes} cannot start as written: it would open in Terminal "
+                      "editor (text/plain), which runs in a terminal (Terminal=true in its "
+                      "desktop entry), and no terminal that GIO starts is installed: opening it "
+                      "fails (Unable to find terminal required for application)\n", report)
+
+    def test_what_a_shell_would_have_expanded_is_told(self):
+        for parameters, told in (("-l ~/x", "~ (in ~/x)"), ("$HOME/x", "$ (in $HOME/x)"),
+                                 ('"$HOME" *.txt', "$ (in $HOME)"), ("'a b' *.txt", "* (in *.txt)"),
+                                 ("file?.txt", "? (in file?.txt)")):
+            with self.subTest(parameters):
+                self.write_parameters(f"-command1={self.recorder}|{parameters}")
+                status, report, _ = self.run_detached("--check")
+                self.assertEqual(1, status)
+                self.assertIn(f"cannot start as written: its parameters hold {told}, which the "
+                              "program gets as written: nothing expands ~, $NAME, * or ? in a "
+                              "command's parameters; for a shell's expansions, start sh with -c "
+                              "and the command line\n", report)
+        for quiet in ("'~/x' '*' \\? a~b", "'$HOME'"):
+            with self.subTest(quiet):
+                self.write_parameters(f"-command1={self.recorder}|{quiet}")
+                self.assertEqual(0, self.run_detached("--check")[0])
+
+    def test_a_forgotten_bar_names_the_program_it_would_start(self):
+        self.write_parameters("-command1=sh -c true /dst")
+        status, report, _ = self.run_detached("--check")
+        self.assertEqual(1, status)
+        self.assertIn("-command1=sh -c true /dst cannot start as written: no such file or folder; "
+                      "had a | been written after sh (-command1=sh|-c true /dst), it would start "
+                      "the program sh\n", report)
+
+    def test_a_parameter_file_named_with_a_tilde_is_in_the_program_s_folder(self):
+        status, report, _ = self.run_detached("--check", "-paramFile=~/x.txt")
+        self.assertEqual(1, status)
+        self.assertIn(f"command line: -paramFile=~/x.txt is read as {self.dir}/~/x.txt: nothing "
+                      "expands ~ or $NAME in it", report)
+
+
 class WarningTest(Unattended):
     def test_each_warning_is_one_line_before_the_prompt(self):
         self.write_parameters("This line is a comment.", "-comand1=record-args|x",

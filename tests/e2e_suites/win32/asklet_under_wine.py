@@ -252,6 +252,19 @@ class ParameterFile(WineTestCase):
                     (os.rmdir if kind == "folder" else os.remove)(parameter_file)
         self.assert_nothing_started()
 
+    def test_a_drive_without_its_backslash_is_never_the_working_folder_s_file(self):
+        # The working folder is the case's folder, on Z:.
+        with open(os.path.join(self.folder, "x.txt"), "w") as working:
+            working.write("-caption=working folder\n")
+        for value in ("Z:x.txt", "1:x.txt"):
+            with self.subTest(value=value):
+                self.start(f"-paramFile={value} -timeout=0 -command1={windows_path(self.recorder)}")
+                for message in (READ_FAILED, PARSE_FAILED):
+                    self.assertEqual(message.format(value), self.box()["text"])
+                    self.press("OK")
+                self.finish(exit_code=1)
+        self.assert_nothing_started()
+
     def test_read_error_is_an_unreadable_file(self):
         # The process's own memory: the file opens, and its first read fails.
         memory = "Z:\\proc\\self\\mem"
@@ -837,8 +850,14 @@ class CheckOfCommandsAndFile(WineTestCase):
     def test_commands_that_would_not_start_and_those_that_would(self):
         unknown = os.path.join(self.folder, "notes.asklet-unknown")
         open(unknown, "w").close()
+        no_program = os.path.join(self.folder, "notes.exe")
+        with open(no_program, "w") as text:
+            text.write("not a program\n")
         self.write_parameters()
         for command, told in (
+                (windows_path(no_program) + "|-x",
+                 "it is named as a program (.exe) but is none that Windows runs, so starting it "
+                 "fails (not a valid Win32 application)"),
                 (windows_path(os.path.join(self.folder, "missing.exe")) + "|-x",
                  "no such file or folder"),
                 (windows_path(unknown), "no application opens files of type .asklet-unknown"),
@@ -859,6 +878,10 @@ class CheckOfCommandsAndFile(WineTestCase):
         report = self.check("-paramFile=missing.txt", 1)
         self.assertIn(f"パラメータファイル({path})の解析に失敗しました", report)
         self.assertRegex(report, f"the parameter file {re.escape(path)} cannot be read: \\S")
+
+        report = self.check("-paramFile=Z:x.txt", 1)
+        self.assertIn("the parameter file Z:x.txt cannot be read: a drive without a backslash "
+                      "after it names a file in that drive's working folder", report)
 
         os.mkdir(os.path.join(self.folder, "folder"))
         report = self.check("-paramFile=folder", 1)

@@ -46,3 +46,30 @@ TEST(ShellWordsTest, QuoteLeftOpenOrTrailingBackslashIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellWordsTest, TheFirstWordAShellWouldHaveExpandedIsNamed) {
+    const struct {
+        const char* text;
+        char character;
+        const char* word;
+    } cases[] = {
+        {"-l ~/x", '~', "~/x"},
+        {"a $HOME/x", '$', "$HOME/x"},
+        {"\"${X}y\" *.txt", '$', "${X}y"},
+        {"'*' \"?\" *.txt", '*', "*.txt"},
+        {"file?.txt ~", '?', "file?.txt"},
+        {"'~/x' a~b \\* \\$HOME '$X' $ 5$ \"a*\"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        Words words;
+        std::string failure;
+        platform::UnexpandedWord unexpanded;
+        EXPECT_TRUE(platform::splitShellWords(c.text, words, failure, &unexpanded)) << c.text;
+        EXPECT_EQ(unexpanded.character, c.character) << c.text;
+        EXPECT_EQ(unexpanded.word, c.word) << c.text;
+    }
+}
+
+}  // namespace
