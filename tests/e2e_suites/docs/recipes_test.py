@@ -6,7 +6,6 @@ reads them, and the service run by a systemd user instance of its own, where
 the command that Asklet starts outlives Asklet."""
 
 import os
-import pathlib
 import re
 import shlex
 import shutil
@@ -15,28 +14,13 @@ import tempfile
 import textwrap
 import unittest
 
+from e2e_suites.docs.readme import blocks, part
 from e2e_suites.posix import e2e
 from e2e_suites.xvfb_display import start_xvfb
 
-SOURCE = pathlib.Path(__file__).resolve().parents[3]
-README = (SOURCE / "README.md").read_text()
-# A fenced block of a Markdown file, with its kind: ```sh ... ```.
-CODE_BLOCK = re.compile(r"^```(\w*)\n(.*?)^```$", re.M | re.S)
 # A crontab line: five time fields, then the command.
 CRONTAB_LINE = re.compile(r"^(\S+ ){5}(.+)$")
 SYSTEMD = "/lib/systemd/systemd"
-
-
-def part(heading):
-    """The README's text from `heading` to the next heading (a comment in a
-    block begins with no capital)."""
-    start = README.index(heading + "\n") + len(heading) + 1
-    end = re.compile(r"\n#+ [A-Z]").search(README, start)
-    return README[start:end.start() if end else None]
-
-
-def blocks(heading, kind):
-    return [block for found, block in CODE_BLOCK.findall(part(heading)) if found == kind]
 
 
 def unit_files():

@@ -31,6 +31,7 @@ GTK_UNPACKED = pathlib.Path(tempfile.mkdtemp(prefix="asklet-gtk-deb-"))
 for package, folder in ((DEB, UNPACKED), (GTK_DEB, GTK_UNPACKED)):
     subprocess.run(["dpkg-deb", "-x", str(package), str(folder)], check=True, timeout=60)
 os.environ["ASKLET"] = str(UNPACKED / "usr/bin/asklet")
+from e2e_suites.docs.readme import CODE_BLOCK, blocks  # noqa: E402
 from e2e_suites.posix import e2e  # noqa: E402
 from e2e_suites.xvfb_display import start_xvfb  # noqa: E402
 
@@ -57,8 +58,6 @@ GTK_PACKAGE_FILES = {
 }
 # A link to a picture in a README: ![...](docs/name.png).
 PICTURE = re.compile(r"!\[[^\]]*\]\(([^)\s]+\.png)\)")
-# A fenced block of a Markdown file, with its kind: ```sh ... ```.
-CODE_BLOCK = re.compile(r"^```(\w*)\n(.*?)^```$", re.M | re.S)
 # Words that tell of Linux, which the Windows README must not need.
 LINUX_WORDS = ("Linux", "Debian", "cron", "systemd", "systemctl", "man asklet", "asklet.1",
                "GTK", "terminal", "/usr", "~/", "$HOME", "apt ", "sudo", "cpack")
@@ -338,13 +337,10 @@ class WindowsZip(unittest.TestCase):
 
 def readme_block(heading, first_line):
     """The README's shell block under `heading` that begins with `first_line`."""
-    readme = (SOURCE / "README.md").read_text()
-    part = readme[readme.index(heading):]
-    blocks = [block for kind, block in CODE_BLOCK.findall(part)
-              if kind == "sh" and block.startswith(first_line)]
-    if not blocks:
+    found = [block for block in blocks(heading, "sh") if block.startswith(first_line)]
+    if not found:
         raise AssertionError(f"no block {first_line!r} under {heading!r} in the README")
-    return blocks[0]
+    return found[0]
 
 
 class InstallAndFirstLauncher(e2e.Case):
