@@ -326,6 +326,11 @@ class WindowsZip(unittest.TestCase):
             self.assertIn(f'id="{section}"', html)
         self.assertIn(f"asklet {VERSION}", html)
 
+    def test_build_tree_runs_as_the_readme_says(self):
+        # wine build-win32/asklet.exe reads the file beside it.
+        self.assertEqual((ZIP.parent / "askletParam.txt").read_bytes(),
+                         (SOURCE / "examples/windows/askletParam.txt").read_bytes())
+
     def test_program_is_stripped(self):
         with tempfile.TemporaryDirectory() as folder:
             self.archive.extractall(folder)
