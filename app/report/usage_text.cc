@@ -100,5 +100,7 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
 std::u16string versionText(std::u16string_view programName) {
     return messageText("{program} (Asklet) {version}",
                        {{u"program", programName}, {u"version", u"" ASKLET_VERSION}}) +
+           u"\n" +
+           messageText("MIT licence: free to use, copy, change and pass on, without warranty.") +
            u"\n";
 }

@@ -93,9 +93,11 @@ TEST_F(FakeRun, HelpReadsNoParameterFileAndNamesWhereItIsLookedFor) {
               std::u16string::npos);
 }
 
-TEST_F(FakeRun, VersionIsOneLine) {
+TEST_F(FakeRun, VersionNamesTheLicence) {
     EXPECT_EQ(runToEnd(u"--version", {}), exitSuccess);
-    EXPECT_EQ(platform::fake::standardOutput(), u"Asklet.exe (Asklet) " ASKLET_TEST_VERSION u"\n");
+    EXPECT_EQ(platform::fake::standardOutput(),
+              u"Asklet.exe (Asklet) " ASKLET_TEST_VERSION
+              u"\nMIT licence: free to use, copy, change and pass on, without warranty.\n");
 }
 
 TEST_F(FakeRun, WithoutStandardStreamsTheTextIsAMessageBox) {

@@ -89,10 +89,10 @@ class TextInsteadOfRunTest(Unattended):
                     self.assertIn(text, usage)
         self.assert_nothing_started()
 
-    def test_version_is_one_line_and_starts_nothing(self):
+    def test_version_names_the_licence_and_starts_nothing(self):
         status, version, _ = self.run_detached("--version", "-timeout=0")
         self.assertEqual(0, status)
-        self.assertRegex(version, r"^ask \(Asklet\) \d+\.\d+\n$")
+        self.assertRegex(version, r"^ask \(Asklet\) \d+\.\d+\nMIT licence: [^\n]+\n$")
         self.assert_nothing_started()
 
     def test_check_reports_and_starts_nothing(self):

@@ -704,7 +704,7 @@ class TextsInsteadOfARun(WineTestCase):
 
     def test_version(self):
         self.assertRegex(self.text_box("--version", 0)["text"],
-                         r"^asklet\.exe \(Asklet\) \d+\.\d+\s*$")
+                         r"^asklet\.exe \(Asklet\) \d+\.\d+\s+MIT licence: [^\n]+$")
 
     def test_check_shows_the_warnings_that_a_run_keeps_to_itself(self):
         report = self.text_box("--check -butonType=YESNO", 1)["text"]
