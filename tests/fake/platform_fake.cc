@@ -312,12 +312,14 @@ bool reachStandardStreams() {
 
 bool writeStandardOutput(std::u16string_view text) {
     std::lock_guard lock(state().mutex);
+    if (!state().hasStandardStreams) return false;
     state().standardOutput += text;
     return true;
 }
 
 bool writeStandardError(std::u16string_view text) {
     std::lock_guard lock(state().mutex);
+    if (!state().hasStandardStreams) return false;
     state().standardError += text;
     return true;
 }
