@@ -675,6 +675,63 @@ class ExitStatus(WineTestCase):
         self.assert_no_box()
 
 
+class ScriptAnswer(WineTestCase):
+    """asklet.exe --ask as a script starts it: Wine hands a program started
+    from a POSIX shell its standard streams, so the word and the mistakes
+    arrive there; no parameter file beside the program, nothing started."""
+
+    def ask(self, options, answer=None):
+        """Runs `wine asklet.exe --ask OPTIONS...`, answers the prompt with
+        the button `answer`, and gives the status, standard output and error."""
+        asked = subprocess.Popen(["wine", self.program, "--ask", *options], cwd=self.folder,
+                                 env=self.desktop.env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            if answer:
+                self.box()
+                self.press(answer)
+            output, errors = asked.communicate(timeout=RUN_WAIT)
+        finally:
+            if asked.poll() is None:
+                asked.kill()
+                asked.wait()
+        return asked.returncode, output.decode(), errors.decode(errors="replace")
+
+    def test_each_answer_is_its_word_and_status(self):
+        for buttons, answer, word, status in (("YESNO", "Yes", "yes\n", 0),
+                                              ("YESNO", "No", "no\n", 1),
+                                              ("OKCANCEL", "Cancel", "cancel\n", 1),
+                                              ("OK", "OK", "ok\n", 0)):
+            with self.subTest(answer=answer):
+                status_and_word = self.ask([f"-buttonType={buttons}", "-text=Back?"], answer)
+                self.assertEqual((status, word), status_and_word[:2], status_and_word[2])
+        self.assert_nothing_started()
+
+    def test_the_timeout_answers_with_the_preselected_button(self):
+        self.assertEqual((1, "no\n"), self.ask(["-buttonType=YESNO", "-defaultButton=2",
+                                                 "-timeout=2000"])[:2])
+        self.assert_no_box()
+
+    def test_a_mistake_is_told_on_standard_error_and_nothing_shows(self):
+        command = f"-command1={windows_path(self.recorder)}"
+        for option, told in (("-txet=x", '"-txet=x" is no option'),
+                             (command, "is a command, and --ask starts none")):
+            with self.subTest(option=option):
+                status, output, errors = self.ask(["-buttonType=YESNO", option])
+                self.assertEqual((2, ""), (status, output))
+                self.assertIn(told, errors)
+                self.assert_no_box()
+        self.assert_nothing_started()
+
+    def test_the_status_reaches_the_program_that_waits_for_it(self):
+        # As `start /wait` and a shortcut start it: the robot's CreateProcess.
+        self.start("--ask -buttonType=YESNO -defaultButton=2 -timeout=1500")
+        self.finish(exit_code=1)
+        self.start("--ASK -buttonType=YESNO")
+        self.press("Yes")
+        self.finish(exit_code=0)
+
+
 class TextsInsteadOfARun(WineTestCase):
     """--help, --version and --check show their text in a box, as a GUI
     program has no console, and start nothing."""
