@@ -682,20 +682,28 @@ class ScriptAnswer(WineTestCase):
 
     def ask(self, options, answer=None):
         """Runs `wine asklet.exe --ask OPTIONS...`, answers the prompt with
-        the button `answer`, and gives the status, standard output and error."""
+        the button `answer`, and gives the status, standard output and error.
+        The streams are files: a wineserver that the run starts keeps a pipe
+        open after the program has ended."""
+        streams = [tempfile.TemporaryFile(dir=self.folder) for _ in range(2)]
         asked = subprocess.Popen(["wine", self.program, "--ask", *options], cwd=self.folder,
                                  env=self.desktop.env, stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                 stdout=streams[0], stderr=streams[1])
         try:
             if answer:
                 self.box()
                 self.press(answer)
-            output, errors = asked.communicate(timeout=RUN_WAIT)
+            asked.wait(timeout=RUN_WAIT)
         finally:
             if asked.poll() is None:
                 asked.kill()
                 asked.wait()
-        return asked.returncode, output.decode(), errors.decode(errors="replace")
+        written = []
+        for stream in streams:
+            with stream:
+                stream.seek(0)
+                written.append(stream.read().decode(errors="replace"))
+        return (asked.returncode, *written)
 
     def test_each_answer_is_its_word_and_status(self):
         for buttons, answer, word, status in (("YESNO", "Yes", "yes\n", 0),
@@ -723,13 +731,19 @@ class ScriptAnswer(WineTestCase):
                 self.assert_no_box()
         self.assert_nothing_started()
 
-    def test_the_status_reaches_the_program_that_waits_for_it(self):
-        # As `start /wait` and a shortcut start it: the robot's CreateProcess.
-        self.start("--ask -buttonType=YESNO -defaultButton=2 -timeout=1500")
-        self.finish(exit_code=1)
-        self.start("--ASK -buttonType=YESNO")
-        self.press("Yes")
-        self.finish(exit_code=0)
+    def test_the_status_and_the_word_reach_the_program_that_waits_for_it(self):
+        # Started by CreateProcess without handles, as `start /wait` or a
+        # shortcut starts it: Wine gives it the robot's streams all the same.
+        def run(options, answer=None):
+            robot = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
+                                      f'"{windows_path(self.program)}" {options}', cwd=self.folder)
+            if answer:
+                self.press(answer)
+            output, _ = robot.communicate(timeout=RUN_WAIT + 30)
+            return robot.returncode, output.decode().split()
+
+        self.assertEqual((1, ["no"]), run("--ask -buttonType=YESNO -defaultButton=2 -timeout=1500"))
+        self.assertEqual((0, ["yes"]), run("--ASK -buttonType=YESNO", "Yes"))
 
 
 class TextsInsteadOfARun(WineTestCase):
