@@ -19,12 +19,15 @@
 namespace {
 
 // A command option: the script acts on the answer, so none may be given.
-std::vector<PlacedWarning> commandMistakes(const ParseRecord& record, const Parameters& parameters) {
+std::vector<PlacedWarning> commandMistakes(const ParseRecord& record,
+                                           const Parameters& parameters) {
     std::vector<PlacedWarning> mistakes;
     for (const Setting setting : {Setting::command1, Setting::command2}) {
-        if (!(parameters.*optionOf(setting).given)) continue;
-        const std::u16string option = std::u16string(optionOf(setting).name) +
-                                      platform::visibleExcerpt(record.valueAsRead(setting, parameters));
+        const OptionEntry& entry = optionOf(setting);
+        if (!(parameters.*entry.given)) continue;
+        const std::u16string option =
+            std::u16string(entry.name) +
+            platform::visibleExcerpt(record.valueAsRead(setting, parameters));
         mistakes.push_back({record.of(setting).origin,
                             messageText("{option} is a command, and --ask starts none: the script "
                                         "acts on the answer",

@@ -199,9 +199,8 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
         applyToken(token, true);
     }
     const SettingSource& named = record.of(Setting::paramFile);
-    if (!readsDefaultFile && (named.origin.kind == OptionOrigin::Kind::builtIn || named.value.empty())) {
-        return true;
-    }
+    const bool fileNamed = named.origin.kind != OptionOrigin::Kind::builtIn && !named.value.empty();
+    if (!readsDefaultFile && !fileNamed) return true;
     if (!loadParameterFile()) {
         reportParameterError(failureMessage(parameters.paramFile, parseFailedSuffix));
         return false;

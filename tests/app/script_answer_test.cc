@@ -15,7 +15,9 @@ using platform::fake::callsOf;
 class ScriptAnswerTest : public FakeRun {
 protected:
     // The lines on standard error, each after the program's name.
-    std::u16string errorLine(const std::u16string& line) const { return u"Asklet.exe: " + line + u"\n"; }
+    std::u16string errorLine(const std::u16string& line) const {
+        return u"Asklet.exe: " + line + u"\n";
+    }
 };
 
 TEST_F(ScriptAnswerTest, EachAnswerIsAWordAndAStatusAndNothingStarts) {
@@ -92,7 +94,8 @@ TEST_F(ScriptAnswerTest, ATimeoutGivesThePreselectedAnswerAndSaysOnlyThatTheBoxC
 TEST_F(ScriptAnswerTest, AMistakeIsToldAndNothingIsShown) {
     writeFile(u"misspelt.txt", "-text=Back up?\n-txet=x\n");
     writeFile(u"command.txt", "-command2=\\Windows\\two.exe\n");
-    const std::u16string notOption = u" is no option and is ignored; an option is written -name=value";
+    const std::u16string notOption =
+        u" is no option and is ignored; an option is written -name=value";
     const struct {
         std::u16string options;
         std::u16string told;
@@ -127,7 +130,8 @@ TEST_F(ScriptAnswerTest, AMistakeIsToldAndNothingIsShown) {
         platform::fake::setModulePath(programPath());
         EXPECT_EQ(runToEnd(u"--ask " + c.options, {platform::IDOK}), exitMistake);
         const std::u16string told = platform::fake::standardError();
-        EXPECT_TRUE(told.starts_with(u"Asklet.exe: " + c.told)) << std::string(told.begin(), told.end());
+        EXPECT_TRUE(told.starts_with(u"Asklet.exe: " + c.told))
+            << std::string(told.begin(), told.end());
         EXPECT_EQ(platform::fake::standardOutput(), u"");
         EXPECT_TRUE(callsOf(CallKind::messageBox).empty()) << "no prompt, no parameter-file box";
         EXPECT_TRUE(callsOf(CallKind::createThread).empty());
