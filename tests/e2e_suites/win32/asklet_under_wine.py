@@ -850,7 +850,7 @@ class ReadsAndReports(WineTestCase):
 
     def test_windows_help_switch_and_requests_in_any_case(self):
         self.write_parameters(f"-command1={windows_path(self.recorder)}")
-        for request in ("/?", "--HELP", "--Version"):
+        for request in ("/?", "-?", "--HELP", "--Version"):
             with self.subTest(request=request):
                 text = self.text_report(f"{request} -timeout=0", exit_code=0)["text"]
                 self.assertTrue(text.startswith("Usage: asklet.exe" if "?" in request or "H" in request
