@@ -186,6 +186,7 @@ TEST_F(ScriptAnswerTest, WithoutStreamsAMistakeIsABoxAndTheAnswerOnlyAStatus) {
 
 TEST_F(ScriptAnswerTest, APromptThatCouldNotStartGivesNoAnswer) {
     platform::fake::failCreateThread(0, 8);
+    platform::fake::releaseSleeps();  // the timeout alone ends the wait
     EXPECT_EQ(runToEnd(u"--ask -timeout=10", {platform::IDOK}), exitMistake);
     EXPECT_EQ(platform::fake::standardOutput(), u"");
 }
