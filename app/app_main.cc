@@ -11,13 +11,12 @@
 #include "app/report/program_output.h"
 #include "app/prompt_threads.h"
 #include "app/requested_action.h"
+#include "app/script_answer.h"
 #include "app/report/usage_text.h"
 #include "launch/command_launcher.h"
 #include "platform/common/buffer_query.h"
 #include "platform/module.h"
 #include "platform/shell_execute.h"
-#include "platform/threads.h"
-#include "platform/timeout_answer.h"
 #include "platform/common/visible_text.h"
 
 #include <vector>
@@ -78,38 +77,17 @@ bool parseForRun(const TokenList& tokens) {
 }
 
 int runPrepared() {
-    AppState& state = appState();
-    state.answerCode = defaultAnswer();
-    const Parameters& parameters = state.parser.parameters;
-    platform::setTimeoutAnswer(state.answerCode,
-                               answerHasButton(parameters, state.answerCode)
-                                   ? platform::TimeoutEffect::answers
-                                   : platform::TimeoutEffect::closesAndNothingStarts);
-    startPromptThread();
-    startTimeoutThread();
-    if (state.timeoutThread) platform::setTimeoutDeadline(parameters.timeout);
-    // Only the threads that exist are waited for: a wait that a null handle
-    // ended at once would take the default answer with nobody asked and
-    // nobody waiting.
-    std::vector<platform::HANDLE> threads;
-    for (platform::HANDLE thread : {state.promptThread, state.timeoutThread}) {
-        if (thread) threads.push_back(thread);
-    }
-    if (threads.empty()) {
+    const RaceResult race = raceForAnswer(platform::TimeoutEffect::closesAndNothingStarts);
+    if (!race.raced) {
         writeWarnings(programName(),
                       {messageText("neither the prompt's thread nor the timeout's could be "
                                    "created, so nothing is started")});
         return exitFailure;
     }
-    platform::WaitForMultipleObjects(static_cast<platform::DWORD>(threads.size()), threads.data(),
-                                     false, platform::INFINITE);
-    platform::CloseHandle(state.timeoutThread);
-    platform::CloseHandle(state.promptThread);
-    const int32_t answerCode = state.answerCode;
-    const std::u16string command = selectCommand(parameters, answerCode);
+    const std::u16string command = selectCommand(appState().parser.parameters, race.answerCode);
     const LaunchOutcome launch = launchCommand(command);
     if (launch == LaunchOutcome::namesNoFile) reportCommandWithoutFile(command);
-    return runStatus(answerCode, command, launch);
+    return runStatus(race.answerCode, command, launch);
 }
 
 int showUsage() {
@@ -148,12 +126,13 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
 int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
                 const TokenList* splitLine) {
     fetchModulePath(instance);
-    // The Windows user's help switch, where the command line comes as one text.
-    const bool helpSwitch = splitLine != nullptr;
-    switch (requestedAction(tokens, helpSwitch)) {
+    // The Windows words, where the command line comes as one text.
+    switch (requestedAction(tokens, splitLine != nullptr)) {
         case RequestedAction::help: return showUsage();
         case RequestedAction::version: return showVersion();
         case RequestedAction::check: return checkParameters(tokens, splitLine);
+        case RequestedAction::ask:
+            return answerScript(optionsAfterRequest(tokens), splitLine, programName());
         case RequestedAction::run: break;
     }
     AppState& state = appState();

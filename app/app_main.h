@@ -14,6 +14,8 @@
 // The process's results.
 constexpr int exitSuccess = 0;
 constexpr int exitFailure = 1;
+// --ask: a mistake in the options, or no prompt could be shown.
+constexpr int exitMistake = 2;
 
 // The entry: the command line is one text of blank-separated options.
 // Returns the exit status: exitSuccess when the run asked and the chosen

@@ -1,7 +1,9 @@
 #include "app/prompt_threads.h"
 
 #include <string>
+#include <vector>
 
+#include "app/answers.h"
 #include "app/app_state.h"
 #include "app/replace_all.h"
 #include "platform/message_box.h"
@@ -37,6 +39,31 @@ void startPromptThread() {
 void startTimeoutThread() {
     startThread(timeoutThreadProc, appState().timeoutThread,
                 u"CreateThread() failed: GetLastError()=%d(0x%08x)");
+}
+
+RaceResult raceForAnswer(platform::TimeoutEffect withoutButton) {
+    AppState& state = appState();
+    const Parameters& parameters = state.parser.parameters;
+    state.answerCode = defaultAnswerOf(parameters);
+    platform::setTimeoutAnswer(state.answerCode, answerHasButton(parameters, state.answerCode)
+                                                     ? platform::TimeoutEffect::answers
+                                                     : withoutButton);
+    startPromptThread();
+    startTimeoutThread();
+    if (state.timeoutThread) platform::setTimeoutDeadline(parameters.timeout);
+    // Only the threads that exist are waited for: a wait that a null handle
+    // ended at once would take the default answer with nobody asked and
+    // nobody waiting.
+    std::vector<platform::HANDLE> threads;
+    for (platform::HANDLE thread : {state.promptThread, state.timeoutThread}) {
+        if (thread) threads.push_back(thread);
+    }
+    if (threads.empty()) return {state.answerCode, false, false};
+    platform::WaitForMultipleObjects(static_cast<platform::DWORD>(threads.size()), threads.data(),
+                                     false, platform::INFINITE);
+    platform::CloseHandle(state.timeoutThread);
+    platform::CloseHandle(state.promptThread);
+    return {state.answerCode, state.promptThread != nullptr, true};
 }
 
 platform::DWORD messageBoxThreadProc(void*) {

@@ -1,7 +1,10 @@
 // The prompt thread and the timeout thread that race for the run's answer.
 #pragma once
 
+#include <cstdint>
+
 #include "params/parameters.h"
+#include "platform/timeout_answer.h"
 #include "platform/types.h"
 
 // The prompt's message-box style: its buttons, default button and icon, topmost.
@@ -11,6 +14,17 @@ platform::UINT promptStyle(const Parameters& parameters);
 // shown to the user before the call returns.
 void startPromptThread();
 void startTimeoutThread();
+
+// The race of one prompt: stores the default answer, tells the platform the
+// timeout (`withoutButton`: what a timeout that gives an answer the box has
+// no button for does to it), starts the two threads and waits for the first
+// to end. Neither thread is stopped.
+struct RaceResult {
+    int32_t answerCode;
+    bool promptStarted;  // false: the prompt thread could not be created
+    bool raced;          // false: neither thread could be, and nothing was waited for
+};
+RaceResult raceForAnswer(platform::TimeoutEffect withoutButton);
 
 // Shows the prompt and stores its answer in the run's answer code.
 platform::DWORD messageBoxThreadProc(void* parameter);

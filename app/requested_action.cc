@@ -1,25 +1,14 @@
 #include "app/requested_action.h"
 
-#include <utility>
-
 #include "params/option_grammar.h"
 
 namespace {
 
-constexpr std::pair<std::u16string_view, RequestedAction> requestWords[] = {
-    {u"--help", RequestedAction::help},
-    {u"-help", RequestedAction::help},  // as X programs take it
-    {u"-h", RequestedAction::help},
-    {u"--version", RequestedAction::version},
-    {u"--check", RequestedAction::check},
-};
-constexpr std::u16string_view helpSwitchWord = u"/?";
-
-RequestedAction requestOf(std::u16string_view token, bool helpSwitch) {
-    if (helpSwitch && token == helpSwitchWord) return RequestedAction::help;
-    for (const auto& [word, action] : requestWords) {
-        if (equalsNoCase(token, word) && token.find(u'\0') == std::u16string_view::npos) {
-            return action;
+RequestedAction requestOf(std::u16string_view token, bool windowsWords) {
+    if (token.find(u'\0') != std::u16string_view::npos) return RequestedAction::run;
+    for (const RequestWord& request : requestWords) {
+        if ((windowsWords || !request.windowsOnly) && equalsNoCase(token, request.word)) {
+            return request.action;
         }
     }
     return RequestedAction::run;
@@ -27,12 +16,12 @@ RequestedAction requestOf(std::u16string_view token, bool helpSwitch) {
 
 }  // namespace
 
-RequestedAction requestedAction(const TokenList& tokens, bool helpSwitch) {
-    return tokens.empty() ? RequestedAction::run : requestOf(tokens.front(), helpSwitch);
+RequestedAction requestedAction(const TokenList& tokens, bool windowsWords) {
+    return tokens.empty() ? RequestedAction::run : requestOf(tokens.front(), windowsWords);
 }
 
-bool isRequestWord(std::u16string_view token, bool helpSwitch) {
-    return requestOf(token, helpSwitch) != RequestedAction::run;
+bool isRequestWord(std::u16string_view token, bool windowsWords) {
+    return requestOf(token, windowsWords) != RequestedAction::run;
 }
 
 TokenList optionsAfterRequest(const TokenList& tokens) {

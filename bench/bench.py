@@ -290,6 +290,11 @@ class Bench:
                 "--", asklet or "", "-timeout=" + FOREVER, self.command1()], tty)], no_asklet),
             (self.tool("floor-tty"), [Row("floor: one line, one key", ["--pty", "--answer"] + mark_args + [
                 "--", self.tool("floor-tty"), self.mark, self.fifo], tty)], ""),
+            # A script's question: the answer reaches the shell as the status.
+            (asklet, [Row("asklet --ask GTK && mark", ["--x11", "--answer", "--settle=800"] + mark_args + [
+                "--", asklet or "", "--ask", "--then", self.mark, self.fifo], x)], no_asklet),
+            (asklet, [Row("asklet --ask terminal && mark", ["--pty", "--answer"] + mark_args + [
+                "--", asklet or "", "--ask", "--then", self.mark, self.fifo], tty)], no_asklet),
         ])
         wayland = Group("Wayland prompt on sway", [])
         if sway is None:
@@ -428,7 +433,9 @@ def print_targets(figs, sizes):
                       row, ", max ≤ 10 ms" if bound_max else ""),
                   "floor + %s ms (median of pairs), max %s ms" % (number(d[0]), number(s[2])),
                   d[0] <= 1.0 and (not bound_max or s[2] <= 10))
-    for fig, row in ((figs["answer"], "asklet GTK"), (figs["answer_tty"], "asklet terminal")):
+    for fig, row in ((figs["answer"], "asklet GTK"), (figs["answer_tty"], "asklet terminal"),
+                     (figs["answer"], "asklet --ask GTK && mark"),
+                     (figs["answer_tty"], "asklet --ask terminal && mark")):
         s = summary(fig.values(row))
         if s:
             check("Answer to start, %s: median ≤ 5 ms" % row, "%s ms" % number(s[0]), s[0] <= 5)
@@ -524,10 +531,12 @@ def main():
                               compare_size=True),
             "answer": Figure("Answer to start, GTK", answer, "answer_to_mark_ms", "ms",
                              "asklet GTK", only=("asklet GTK", "floor: GTK message dialog",
-                                                 "zenity --question && mark")),
+                                                 "zenity --question && mark",
+                                                 "asklet --ask GTK && mark")),
             "answer_tty": Figure("Answer to start, terminal", answer, "answer_to_mark_ms", "ms",
                                  "asklet terminal",
-                                 only=("asklet terminal", "floor: one line, one key")),
+                                 only=("asklet terminal", "floor: one line, one key",
+                                       "asklet --ask terminal && mark")),
             # The whole run's: the prompt is up for 300 ms, then ended.
             "gtk_cpu": Figure("CPU time, GTK", gtk, "cpu_ms", "ms", "asklet",
                               only=("asklet", "floor: GTK message dialog", "yad")),

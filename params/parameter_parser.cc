@@ -198,6 +198,9 @@ bool ParameterParser::parseParameters(std::u16string_view path, const TokenList&
         origin = {OptionOrigin::Kind::commandLine, 0, ++argument};
         applyToken(token, true);
     }
+    const SettingSource& named = record.of(Setting::paramFile);
+    const bool fileNamed = named.origin.kind != OptionOrigin::Kind::builtIn && !named.value.empty();
+    if (!readsDefaultFile && !fileNamed) return true;
     if (!loadParameterFile()) {
         reportParameterError(failureMessage(parameters.paramFile, parseFailedSuffix));
         return false;

@@ -43,6 +43,9 @@ public:
     Parameters parameters;
     // Where the tokens being applied come from; each pass sets it.
     OptionOrigin origin{OptionOrigin::Kind::commandLine};
+    // Off where only a file that -paramFile= names is read: the default file
+    // beside the program is then neither needed nor read.
+    bool readsDefaultFile = true;
     ParseRecord record;
 
 private:

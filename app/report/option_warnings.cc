@@ -48,23 +48,28 @@ bool namesOneOf(std::u16string_view value, std::initializer_list<std::u16string_
 // arguments and then the file's lines, whatever they tell.
 struct Warning {
     OptionOrigin origin;
-    std::u16string line;
+    Finding finding;
 };
 
 class Warnings {
 public:
     explicit Warnings(const ParameterParser& parser) : parser(parser) {}
 
-    void add(const OptionOrigin& origin, std::u16string message) {
+    void add(const OptionOrigin& origin, std::u16string message,
+             Finding::Kind kind = Finding::Kind::warning) {
         std::u16string line = whereRead(parser, origin) + u": " + message;
         const bool known = std::any_of(warnings.begin(), warnings.end(),
-                                       [&](const Warning& w) { return w.line == line; });
-        if (!known) warnings.push_back({origin, std::move(line)});
+                                       [&](const Warning& w) { return w.finding.line == line; });
+        if (!known) warnings.push_back({origin, {kind, std::move(line)}});
+    }
+
+    void addMistake(const OptionOrigin& origin, std::u16string message) {
+        add(origin, std::move(message), Finding::Kind::mistake);
     }
 
     // The lines in the order of the command line, then of the file; the
     // ones without a place last.
-    std::vector<std::u16string> inOrder() {
+    std::vector<Finding> inOrder() {
         auto place = [](const OptionOrigin& o) {
             switch (o.kind) {
                 case OptionOrigin::Kind::commandLine: return std::pair(0, o.argument);
@@ -76,16 +81,16 @@ public:
         std::stable_sort(warnings.begin(), warnings.end(), [&](const Warning& a, const Warning& b) {
             return place(a.origin) < place(b.origin);
         });
-        std::vector<std::u16string> lines;
+        std::vector<Finding> lines;
         lines.reserve(warnings.size() + trailer.size());
-        for (Warning& warning : warnings) lines.push_back(std::move(warning.line));
-        for (std::u16string& line : trailer) lines.push_back(std::move(line));
+        for (Warning& warning : warnings) lines.push_back(std::move(warning.finding));
+        for (Finding& line : trailer) lines.push_back(std::move(line));
         return lines;
     }
 
     const ParameterParser& parser;
     std::vector<Warning> warnings;
-    std::vector<std::u16string> trailer;  // after every placed warning
+    std::vector<Finding> trailer;  // after every placed warning
 };
 
 // An option as the user wrote it: its name and its value, quoted in part.
@@ -159,12 +164,12 @@ void warnIgnoredToken(Warnings& warnings, const IgnoredToken& ignored, bool spli
         commandLine ? quotedToken(ignored.token) : platform::visibleExcerpt(ignored.token);
     std::u16string_view value;
     if (commandLine && isRequestWord(ignored.token, splitCommandLine)) {
-        warnings.add(ignored.origin,
+        warnings.addMistake(ignored.origin,
                      messageText("{token} asks for a text only as the first argument; here it is "
                                  "no option and is ignored",
                                  {{u"token", token}}));
     } else if (const auto misread = misreadOption(ignored.token)) {
-        warnings.add(ignored.origin,
+        warnings.addMistake(ignored.origin,
                      misreadWarning(*misread, token, commandLine && splitCommandLine));
     } else if (const OptionEntry* option = matchingOption(ignored.token, value)) {
         // Only the parameter file's own option names no setting there.
@@ -173,12 +178,12 @@ void warnIgnoredToken(Warnings& warnings, const IgnoredToken& ignored, bool spli
                                  "parameter file",
                                  {{u"option", optionText(*option, value)}}));
     } else if (commandLine) {
-        warnings.add(ignored.origin,
+        warnings.addMistake(ignored.origin,
                      messageText("{token} is no option and is ignored; an option is written "
                                  "-name=value",
                                  {{u"token", token}}));
     } else {
-        warnings.add(ignored.origin,
+        warnings.addMistake(ignored.origin,
                      messageText("{line} names no option and is ignored", {{u"line", token}}));
     }
 }
@@ -189,9 +194,11 @@ void warnIgnoredTokens(Warnings& warnings, const ParseRecord& record, bool split
     }
     if (record.ignoredTokensLeftOut > 0) {
         const std::u16string count = decimalText(record.ignoredTokensLeftOut);
-        warnings.trailer.push_back(messageText(
-            "{count} more arguments and lines that name no option are ignored and not listed",
-            {{u"count", count}}));
+        warnings.trailer.push_back(
+            {Finding::Kind::mistake,
+             messageText("{count} more arguments and lines that name no option are ignored and "
+                         "not listed",
+                         {{u"count", count}})});
     }
 }
 
@@ -281,7 +288,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
     if (const SettingSource& source = record.of(Setting::buttonType);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         !namesOneOf(source.value, {ok, okCancel, yesNo, yesNoCancel})) {
-        warnings.add(source.origin,
+        warnings.addMistake(source.origin,
                      messageText("{option} is no button set and is read as OK (the sets are OK, "
                                  "OKCANCEL, YESNO and YESNOCANCEL)",
                                  {{u"option", optionText(Setting::buttonType, source.value)}}));
@@ -289,7 +296,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
     if (const SettingSource& source = record.of(Setting::defaultButton);
         source.origin.kind != OptionOrigin::Kind::builtIn && source.value != u"1" &&
         source.value != u"2" && source.value != u"3") {
-        warnings.add(source.origin,
+        warnings.addMistake(source.origin,
                      messageText("{option} is read as {number} (the preselected button is 1, 2 "
                                  "or 3)",
                                  {{u"option", optionText(Setting::defaultButton, source.value)},
@@ -298,7 +305,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
     if (const SettingSource& source = record.of(Setting::icon);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         !namesOneOf(source.value, {question, information, warning, exclamation, error})) {
-        warnings.add(source.origin,
+        warnings.addMistake(source.origin,
                      messageText("{option} is no icon and is read as QUESTION (the icons are "
                                  "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
                                  {{u"option", optionText(Setting::icon, source.value)}}));
@@ -306,7 +313,7 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
     if (const SettingSource& source = record.of(Setting::timeout);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         (source.valueCut || !isPlainMilliseconds(source.value))) {
-        warnings.add(source.origin,
+        warnings.addMistake(source.origin,
                      messageText("{option} is read as {number} ms (a timeout is a plain number of "
                                  "milliseconds, at most {largest})",
                                  {{u"option", optionText(Setting::timeout, source.value)},
@@ -371,9 +378,9 @@ void warnLineEnds(Warnings& warnings, const ParseRecord& record, const Parameter
 
 }  // namespace
 
-std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
-                                           const TokenList* splitCommandLine,
-                                           const std::vector<PlacedWarning>& more) {
+std::vector<Finding> optionFindings(const ParameterParser& parser,
+                                    const TokenList* splitCommandLine,
+                                    const std::vector<PlacedWarning>& more) {
     Warnings warnings(parser);
     const ParseRecord& record = parser.record;
     warnIgnoredTokens(warnings, record, splitCommandLine != nullptr);
@@ -383,6 +390,19 @@ std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
     warnMissingPreselectedButton(warnings, record, parser.parameters);
     warnCommands(warnings, record, parser.parameters);
     warnLineEnds(warnings, record, parser.parameters);
-    for (const PlacedWarning& warning : more) warnings.add(warning.origin, warning.message);
+    for (const PlacedWarning& warning : more) {
+        warnings.add(warning.origin, warning.message, warning.kind);
+    }
     return warnings.inOrder();
 }
+
+std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
+                                           const TokenList* splitCommandLine,
+                                           const std::vector<PlacedWarning>& more) {
+    std::vector<std::u16string> lines;
+    for (Finding& finding : optionFindings(parser, splitCommandLine, more)) {
+        lines.push_back(std::move(finding.line));
+    }
+    return lines;
+}
+

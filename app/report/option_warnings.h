@@ -15,10 +15,26 @@
 // run split it itself (null when the system handed the arguments over).
 // `more`: warnings of the caller's own (--check's of the commands), placed
 // among them by where each was read.
+// A finding, each marked a mistake where the options say something that no
+// setting takes: an argument or option-like line that names no option, a
+// value that names nothing in its option's list. A script's question refuses
+// to ask with one.
+struct Finding {
+    enum class Kind { warning, mistake };
+    Kind kind;
+    std::u16string line;
+};
+
 struct PlacedWarning {
     OptionOrigin origin;
     std::u16string message;
+    Finding::Kind kind = Finding::Kind::warning;
 };
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
                                            const TokenList* splitCommandLine,
                                            const std::vector<PlacedWarning>& more = {});
+
+// The same lines with their kinds.
+std::vector<Finding> optionFindings(const ParameterParser& parser,
+                                    const TokenList* splitCommandLine,
+                                    const std::vector<PlacedWarning>& more = {});

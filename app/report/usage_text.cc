@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/report/message_text.h"
+#include "app/requested_action.h"
 #include "params/option_grammar.h"
 #include "params/option_table.h"
 #include "platform/localized.h"
@@ -18,9 +19,10 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
     static constexpr const char* lines[] = {
         translatable("Usage: {program} [-option=value]..."),
         translatable("       {program} --check [-option=value]..."),
-        translatable("       {program} --help | -h | --version"),
-        translatable("A request counts only as the first argument, in any letter case; on "
-                     "Windows /? is --help too."),
+        translatable("       {program} --ask [-option=value]..."),
+        translatable("       {program} --help | -h | -help | --version"),
+        translatable("Request words count only as the first argument, in any letter case:"),
+        translatable("  {requests}; on Windows also {windowsRequests}"),
         "",
         translatable(
             "Shows one message box, the prompt, and by its answer starts command1 (OK, Yes),"),
@@ -57,7 +59,18 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable(
             "                          shows each setting, where it came from, and every warning;"),
         translatable("                          shows no prompt and starts nothing"),
-        translatable("  --help, -help, -h       shows this text"),
+        translatable(
+            "  --ask                   shows the prompt for a script and starts nothing: writes"),
+        translatable(
+            "                          ok, cancel, yes or no on standard output; reads only the"),
+        translatable(
+            "                          parameter file that {paramFile} names, and has no timeout"),
+        translatable(
+            "                          unless {timeout} gives one; a mistake in the options, a"),
+        translatable(
+            "                          {command1} or {command2} among them, is told on standard"),
+        translatable("                          error and nothing is shown"),
+        translatable("  --help, -h, -help       shows this text"),
         translatable("  --version               shows the name and the version"),
         "",
         translatable(
@@ -80,12 +93,21 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         translatable(
             "  1       the parameter file could not be read, the prompt could not be shown, or"),
         translatable("          the chosen command could not be started"),
+        translatable("  2       --ask: a mistake in the options, or no prompt could be shown"),
         translatable("  128+N   ended by signal N (POSIX)"),
+        translatable("With --ask, 0 is OK or Yes and 1 is No or Cancel."),
     };
     // Each option is a field named after its setting, as {text}.
     const std::u16string never = decimalText(platform::INFINITE);
-    std::vector<TextValue> values{{u"program", programName}, {u"file", parameterFile},
-                                  {u"never", never}};
+    std::u16string requests;
+    std::u16string windowsRequests;
+    for (const RequestWord& request : requestWords) {
+        std::u16string& list = request.windowsOnly ? windowsRequests : requests;
+        list += (list.empty() ? u"" : u" ") + std::u16string(request.word);
+    }
+    std::vector<TextValue> values{{u"program", programName},  {u"file", parameterFile},
+                                  {u"never", never},          {u"requests", requests},
+                                  {u"windowsRequests", windowsRequests}};
     for (const OptionEntry& option : optionTable) {
         values.emplace_back(option.name.substr(1, option.name.size() - 2), option.name);
     }

@@ -15,6 +15,10 @@ bool hasStandardStreams() {
     return true;
 }
 
+bool reachStandardStreams() {
+    return true;
+}
+
 bool writeStandardOutput(std::u16string_view text) {
     return writeBytes(STDOUT_FILENO, encodeUtf8(text));
 }

@@ -32,6 +32,11 @@ TEST(RequestedActionTest, OnlyTheFirstArgumentAsksLetterCaseIgnored) {
         {{u"/?"}, true, RequestedAction::help},
         {{u"/?"}, false, RequestedAction::run},
         {{u"/h"}, true, RequestedAction::run},
+        {{u"-?"}, true, RequestedAction::help},
+        {{u"-?"}, false, RequestedAction::run},
+        {{u"--Ask", u"-text=a"}, false, RequestedAction::ask},
+        {{u"--ASK"}, true, RequestedAction::ask},
+        {{u"-text=a", u"--ask"}, false, RequestedAction::run},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(requestedAction(c.tokens, c.helpSwitch), c.expected) << (&c - cases);
@@ -55,8 +60,8 @@ TEST_P(TextInsteadOfRunTest, ShowsItsTextAndStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWord, TextInsteadOfRunTest,
-                         ::testing::Values(u"--help", u"-h", u"--version", u"--check", u"/?",
-                                           u"--HELP", u"--Check"));
+                         ::testing::Values(u"--help", u"-h", u"-help", u"--version", u"--check",
+                                           u"/?", u"-?", u"--HELP", u"--Check"));
 
 TEST_F(FakeRun, RequestWordsAfterTheFirstArgumentAreWarnedAndTheRunGoesOn) {
     writeParameterFile("-command1=\\Windows\\one.exe|-a\n");

@@ -60,6 +60,7 @@ struct State {
     std::map<std::u16string, std::u16string> startProblems;
     HWND foregroundWindow = nullptr;
     bool hasStandardStreams = true;
+    bool streamsReachable = false;
     int32_t timeoutAnswer = 0;
     TimeoutEffect timeoutEffect = TimeoutEffect::answers;
     std::optional<DWORD> timeoutDeadline;
@@ -124,6 +125,7 @@ void reset() {
     s.startProblems.clear();
     s.foregroundWindow = nullptr;
     s.hasStandardStreams = true;
+    s.streamsReachable = false;
     s.timeoutAnswer = 0;
     s.timeoutEffect = TimeoutEffect::answers;
     s.timeoutDeadline.reset();
@@ -254,6 +256,11 @@ void setHasStandardStreams(bool has) {
     state().hasStandardStreams = has;
 }
 
+void setStreamsReachable(bool reachable) {
+    std::lock_guard lock(state().mutex);
+    state().streamsReachable = reachable;
+}
+
 std::u16string standardOutput() {
     std::lock_guard lock(state().mutex);
     return state().standardOutput;
@@ -297,14 +304,22 @@ bool hasStandardStreams() {
     return state().hasStandardStreams;
 }
 
+bool reachStandardStreams() {
+    std::lock_guard lock(state().mutex);
+    state().hasStandardStreams = state().hasStandardStreams || state().streamsReachable;
+    return state().hasStandardStreams;
+}
+
 bool writeStandardOutput(std::u16string_view text) {
     std::lock_guard lock(state().mutex);
+    if (!state().hasStandardStreams) return false;
     state().standardOutput += text;
     return true;
 }
 
 bool writeStandardError(std::u16string_view text) {
     std::lock_guard lock(state().mutex);
+    if (!state().hasStandardStreams) return false;
     state().standardError += text;
     return true;
 }

@@ -95,6 +95,9 @@ void setForegroundWindow(HWND window);
 
 // Standard streams: true by default, as a console program has them.
 void setHasStandardStreams(bool has);
+// Whether reachStandardStreams() gives a program without them the streams,
+// as a console or pipe does asklet.exe; false by default.
+void setStreamsReachable(bool reachable);
 // The answer that the run last told the platform its timeout gives (0
 // before), what that does to the box, and the timeout told as it began.
 int32_t toldTimeoutAnswer();

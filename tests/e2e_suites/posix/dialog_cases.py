@@ -123,6 +123,48 @@ class RunCases:
         assert_gone(self, "no-such-program")
 
 
+class AskCases:
+    """asklet --ask as a script runs it: the answer as a word on standard
+    output and as the status, without a parameter file, starting nothing."""
+
+    def ask(self, *arguments):
+        # A new window may have an ended one's id: its guard is yet to come.
+        self.focused_at.clear()
+        with open(self.stderr, "wb") as stderr:
+            return self.spawn([str(self.program), "--ask", *arguments], self.env,
+                              stdout=subprocess.PIPE, stderr=stderr)
+
+    def assert_answered(self, process, word, status):
+        out, _ = process.communicate(timeout=10)
+        self.assertEqual((out.decode(), process.returncode), (word, status),
+                         self.stderr.read_text())
+        self.assert_no_sanitizer_report(self.stderr.read_text())
+        self.assert_nothing_started()
+
+    def test_each_answer_is_its_word_and_status(self):
+        for buttons, key, word, status in (("YESNO", "Return", "yes\n", 0),
+                                           ("YESNO", "alt+n", "no\n", 1),
+                                           ("OKCANCEL", "Escape", "cancel\n", 1),
+                                           ("OK", "Return", "ok\n", 0)):
+            with self.subTest(buttons=buttons, key=key):
+                caption = f"Ask {buttons} {key}"
+                process = self.ask(f"-buttonType={buttons}", f"-caption={caption}",
+                                   "-text=Back up now?")
+                self.press(self.window(caption), key)
+                self.assert_answered(process, word, status)
+                assert_gone(self, caption)
+
+    def test_the_timeout_answers_and_a_mistake_shows_nothing(self):
+        process = self.ask("-buttonType=YESNO", "-defaultButton=2", "-timeout=1500",
+                           "-caption=Ask timeout")
+        self.window("Ask timeout")
+        self.assert_answered(process, "no\n", 1)
+        process = self.ask("-buttonType=YESNO", "-icon=STOP", "-caption=Ask mistake")
+        self.assert_answered(process, "", 2)
+        self.assertFalse(self.shown("Ask mistake"))
+        self.assertIn("-icon=STOP is no icon", self.stderr.read_text())
+
+
 class InputGuardCases:
     """Keys and clicks meant for another window: the prompt holds them back
     for a moment after it gets the focus; Esc and the timeout are not."""

@@ -4,6 +4,7 @@ and types when Asklet runs without a display."""
 import os
 import pathlib
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -157,6 +158,85 @@ class TerminalPromptTest(e2e.Case):
         self.assertEqual(terminal.screen().count("\nask\n"), 2)
         terminal.press("Enter")
         terminal.assert_ended_cleanly(expected_exit_code=1)
+        self.assert_nothing_started()
+
+
+class AskTest(e2e.Case):
+    """asklet --ask in a script: the answer as a word in $(...), with standard
+    input closed, and as the status; no parameter file beside the program."""
+
+    def asked(self, *arguments):
+        """A terminal whose shell captures the answer as a script does."""
+        words = " ".join(shlex.quote(a) for a in arguments)
+        return e2e.Terminal(self, line=(
+            "sh -c " + shlex.quote(f'a=$({shlex.quote(str(self.program))} --ask {words} <&-); '
+                                   's=$?; printf %s "$a" > answer; exit $s')))
+
+    def assert_answered(self, terminal, word, status):
+        terminal.assert_ended_cleanly(expected_exit_code=status)
+        self.assertEqual((self.dir / "answer").read_text(), word)
+        self.assert_nothing_started()
+
+    def test_each_answer_is_its_word_and_status(self):
+        for buttons, key, word, status in (("OKCANCEL", "Enter", "ok", 0),
+                                           ("OKCANCEL", "Escape", "cancel", 1),
+                                           ("YESNO", "y", "yes", 0),
+                                           ("YESNO", "n", "no", 1),
+                                           ("YESNOCANCEL", "c", "cancel", 1)):
+            with self.subTest(buttons=buttons, key=key):
+                terminal = self.asked(f"-buttonType={buttons}", "-text=Back up now?")
+                terminal.wait_for_text("(?) Back up now?", "[ ")
+                # No timeout unless one is given: no time left is shown.
+                time.sleep(0.6)
+                self.assertNotIn(" in ", terminal.screen().split("(?) Back up now?")[1])
+                terminal.press(key)
+                self.assert_answered(terminal, word, status)
+                self.assertEqual((self.dir / "stderr").read_text(), "")
+
+    def test_the_timeout_answers_with_the_preselected_button(self):
+        for options, shown, word in (
+                (("-buttonType=YESNO", "-defaultButton=2"), "No in 1 s", "no"),
+                (("-buttonType=YESNO", "-defaultButton=3"), "Cancel in 1 s", "cancel")):
+            with self.subTest(options=options):
+                terminal = self.asked(*options, "-timeout=1500")
+                terminal.wait_for_text(shown)
+                self.assert_answered(terminal, word, 1)
+
+    def test_a_mistake_is_told_and_nothing_is_shown(self):
+        for option, told in (
+                ("-txet=Back", '"-txet=Back" is no option and is ignored'),
+                ("-command1=record-args|x", "-command1=record-args|x is a command, and --ask "
+                                            "starts none: the script acts on the answer"),
+                ("-paramFile=missing.txt", "missing.txt cannot be read: No such file")):
+            with self.subTest(option=option):
+                terminal = self.asked("-buttonType=YESNO", option)
+                terminal.assert_ended_cleanly(expected_exit_code=2)
+                self.assertIn(told, (self.dir / "stderr").read_text())
+                self.assertEqual((self.dir / "answer").read_text(), "")
+                self.assertNotIn("Yes", terminal.screen())
+                self.assert_nothing_started()
+
+    def test_a_named_parameter_file_is_read(self):
+        (self.dir / "question.txt").write_text("-text=From the file\n-buttonType=YESNO\n")
+        terminal = self.asked("-paramFile=question.txt")
+        terminal.wait_for_text("(?) From the file", "[ Yes ]")
+        terminal.press("Enter")
+        self.assert_answered(terminal, "yes", 0)
+
+    def test_a_signal_gives_its_status_and_no_word(self):
+        terminal = self.asked("-buttonType=YESNO")
+        terminal.wait_for_text("[ Yes ]")
+        os.kill(terminal.program_pid(), signal.SIGTERM)
+        terminal.assert_ended_cleanly(expected_exit_code=128 + signal.SIGTERM)
+        self.assertEqual((self.dir / "answer").read_text(), "")
+
+    def test_without_a_display_or_a_terminal_it_says_so_and_answers_nothing(self):
+        result = subprocess.run([str(self.program), "--ask", "-buttonType=YESNO"],
+                                env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                start_new_session=True, timeout=30)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, b"")
+        self.assertIn(b"no message box can be shown", result.stderr)
         self.assert_nothing_started()
 
 

@@ -564,8 +564,8 @@ class RequestOnlyAsTheFirstArgumentTest(Unattended):
 
     def test_the_usage_says_so(self):
         _, usage, _ = self.run_detached("--help")
-        self.assertIn("A request counts only as the first argument, in any letter case; on "
-                      "Windows /? is --help too.", usage)
+        self.assertIn("Request words count only as the first argument, in any letter case:\n"
+                      "  --help -h -help --version --check --ask; on Windows also /? -?\n", usage)
 
     def test_a_program_name_with_control_characters_is_shown_visibly(self):
         program = self.dir / "ask\x1b[2J"

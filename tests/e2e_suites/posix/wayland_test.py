@@ -64,6 +64,10 @@ class RunTest(dialog_cases.RunCases, WaylandCase):
     pass
 
 
+class AskTest(dialog_cases.AskCases, WaylandCase):
+    pass
+
+
 class OtherWindowTest(dialog_cases.OtherWindowCases, WaylandCase):
     pass
 

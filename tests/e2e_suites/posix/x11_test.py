@@ -185,6 +185,10 @@ class RunTest(dialog_cases.RunCases, DialogCase):
     pass
 
 
+class AskTest(dialog_cases.AskCases, DialogCase):
+    pass
+
+
 class OtherWindowTest(dialog_cases.OtherWindowCases, DialogCase):
     pass
 

@@ -675,6 +675,77 @@ class ExitStatus(WineTestCase):
         self.assert_no_box()
 
 
+class ScriptAnswer(WineTestCase):
+    """asklet.exe --ask as a script starts it: Wine hands a program started
+    from a POSIX shell its standard streams, so the word and the mistakes
+    arrive there; no parameter file beside the program, nothing started."""
+
+    def ask(self, options, answer=None):
+        """Runs `wine asklet.exe --ask OPTIONS...`, answers the prompt with
+        the button `answer`, and gives the status, standard output and error.
+        The streams are files: a wineserver that the run starts keeps a pipe
+        open after the program has ended."""
+        streams = [tempfile.TemporaryFile(dir=self.folder) for _ in range(2)]
+        asked = subprocess.Popen(["wine", self.program, "--ask", *options], cwd=self.folder,
+                                 env=self.desktop.env, stdin=subprocess.DEVNULL,
+                                 stdout=streams[0], stderr=streams[1])
+        try:
+            if answer:
+                self.box()
+                self.press(answer)
+            asked.wait(timeout=RUN_WAIT)
+        finally:
+            if asked.poll() is None:
+                asked.kill()
+                asked.wait()
+        written = []
+        for stream in streams:
+            with stream:
+                stream.seek(0)
+                written.append(stream.read().decode(errors="replace"))
+        return (asked.returncode, *written)
+
+    def test_each_answer_is_its_word_and_status(self):
+        for buttons, answer, word, status in (("YESNO", "Yes", "yes\n", 0),
+                                              ("YESNO", "No", "no\n", 1),
+                                              ("OKCANCEL", "Cancel", "cancel\n", 1),
+                                              ("OK", "OK", "ok\n", 0)):
+            with self.subTest(answer=answer):
+                status_and_word = self.ask([f"-buttonType={buttons}", "-text=Back?"], answer)
+                self.assertEqual((status, word), status_and_word[:2], status_and_word[2])
+        self.assert_nothing_started()
+
+    def test_the_timeout_answers_with_the_preselected_button(self):
+        self.assertEqual((1, "no\n"), self.ask(["-buttonType=YESNO", "-defaultButton=2",
+                                                 "-timeout=2000"])[:2])
+        self.assert_no_box()
+
+    def test_a_mistake_is_told_on_standard_error_and_nothing_shows(self):
+        command = f"-command1={windows_path(self.recorder)}"
+        for option, told in (("-txet=x", '"-txet=x" is no option'),
+                             (command, "is a command, and --ask starts none")):
+            with self.subTest(option=option):
+                status, output, errors = self.ask(["-buttonType=YESNO", option])
+                self.assertEqual((2, ""), (status, output))
+                self.assertIn(told, errors)
+                self.assert_no_box()
+        self.assert_nothing_started()
+
+    def test_the_status_and_the_word_reach_the_program_that_waits_for_it(self):
+        # Started by CreateProcess without handles, as `start /wait` or a
+        # shortcut starts it: Wine gives it the robot's streams all the same.
+        def run(options, answer=None):
+            robot = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
+                                      f'"{windows_path(self.program)}" {options}', cwd=self.folder)
+            if answer:
+                self.press(answer)
+            output, _ = robot.communicate(timeout=RUN_WAIT + 30)
+            return robot.returncode, output.decode().split()
+
+        self.assertEqual((1, ["no"]), run("--ask -buttonType=YESNO -defaultButton=2 -timeout=1500"))
+        self.assertEqual((0, ["yes"]), run("--ASK -buttonType=YESNO", "Yes"))
+
+
 class TextsInsteadOfARun(WineTestCase):
     """--help, --version and --check show their text in a box, as a GUI
     program has no console, and start nothing."""
@@ -779,7 +850,7 @@ class ReadsAndReports(WineTestCase):
 
     def test_windows_help_switch_and_requests_in_any_case(self):
         self.write_parameters(f"-command1={windows_path(self.recorder)}")
-        for request in ("/?", "--HELP", "--Version"):
+        for request in ("/?", "-?", "--HELP", "--Version"):
             with self.subTest(request=request):
                 text = self.text_report(f"{request} -timeout=0", exit_code=0)["text"]
                 self.assertTrue(text.startswith("Usage: asklet.exe" if "?" in request or "H" in request
