@@ -94,9 +94,17 @@ gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     return guard->heldKeys.count(event->hardware_keycode) != 0;
 }
 
-// Esc, the window's close button and the compositor's close (Alt+F4) alike.
+// Esc, the window's close button and the compositor's close (Alt+F4) alike:
+// GtkDialog answers a close request before any other handler sees it, so
+// its answer is stopped, and the window is kept.
 gboolean onCloseRequest(GtkWidget*, GdkEvent*, gpointer data) {
     return static_cast<InputGuard*>(data)->timer != 0;
+}
+
+void onResponse(GtkDialog* dialog, gint response, gpointer data) {
+    if (response == GTK_RESPONSE_DELETE_EVENT && static_cast<InputGuard*>(data)->timer != 0) {
+        g_signal_stop_emission_by_name(dialog, "response");
+    }
 }
 
 gboolean onKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -121,6 +129,7 @@ void guardInput(GtkWidget* dialog, std::vector<GtkWidget*> buttons, GtkWidget* t
     g_signal_connect(dialog, "key-press-event", G_CALLBACK(onKeyPress), guard);
     g_signal_connect(dialog, "key-release-event", G_CALLBACK(onKeyRelease), guard);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(onCloseRequest), guard);
+    g_signal_connect(dialog, "response", G_CALLBACK(onResponse), guard);
     startGuard(*guard);
 }
 

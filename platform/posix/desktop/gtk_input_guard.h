@@ -16,7 +16,8 @@ constexpr guint inputGuardMs = 500;
 
 // Guards `dialog`, whose buttons are `buttons` and whose text is `text`,
 // from now on; `preselected` gets the focus back, and stays the default,
-// whenever the guard ends. Called before the dialog is shown.
+// whenever the guard ends. Called before the dialog is shown, and before
+// its answers are taken ("response"), since it holds back a close.
 void guardInput(GtkWidget* dialog, std::vector<GtkWidget*> buttons, GtkWidget* text,
                 GtkWidget* preselected);
 

@@ -291,7 +291,6 @@ void openDialog(PendingBox* box) {
     if (content.countdown) {
         addCountdown(dialog, *content.countdown, shownLabel(content.countdown->answerLabel));
     }
-    g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
     // Shown before it is sized, as a hidden widget takes no room.
     gtk_widget_show_all(row);
     GtkWidget* textHolder = fitTextArea(textArea, widget);
@@ -305,6 +304,7 @@ void openDialog(PendingBox* box) {
     describeForScreenReaders(widget, content.text, textHolder);
     gtk_widget_grab_focus(preselected);
     guardInput(widget, std::move(buttons), textHolder, preselected);
+    g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
     gtk_widget_show_all(widget);
     // Modal for screen readers and the window manager, yet without GTK's grab,
     // so that the boxes of several threads stay open side by side.

@@ -99,6 +99,10 @@ class CompositorCase(e2e.Case):
     def type_key(self, key):
         self.session.type_keys(key)
 
+    def request_close(self, window):
+        """Asks the window to close, as the compositor's Alt+F4 does."""
+        self.session.close_window(window["id"])
+
     def refocus(self, window):
         self.session.focus(window["id"])
         self.focused_at[window["id"]] = time.monotonic()
