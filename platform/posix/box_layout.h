@@ -23,7 +23,9 @@ struct BoxButton {
 
 struct BoxLayout {
     BoxIcon icon;
-    std::vector<BoxButton> buttons;  // in the platform's order
+    // Affirmative first, as the terminal box shows them; the GTK box places
+    // them by GTK's own rule.
+    std::vector<BoxButton> buttons;
     size_t preselected;              // index into `buttons`
     // The answer of closing the box (Esc, the window's close button); none
     // when the box cannot be closed, as a Yes/No box.

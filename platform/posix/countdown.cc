@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/common/filled_in.h"
+#include "platform/common/countdown_words.h"
 
 namespace platform {
 
@@ -36,7 +36,7 @@ std::string countdownText(const Countdown& countdown, std::string_view answer, i
     } else if (const size_t mark = label.find('_'); mark != std::string::npos) {
         label.erase(mark, 1);
     }
-    return filledIn(countdown.format, {label, std::to_string(seconds)});
+    return countdownWords(countdown.effect, label, seconds);
 }
 
 }  // namespace platform

@@ -35,6 +35,9 @@ struct DesktopModule {
     // Given, once loaded, the program's end for an allocation that failed
     // (platform/memory_exhausted.h): the module's own C++ runtime ends so too.
     void (*useEndForLackOfMemory)(void (*endForLackOfMemory)());
+    // Given, once loaded, the program's own texts in the user's language
+    // (platform/localized.h), from the catalogues that it trusts.
+    void (*useLocalized)(const char* (*localized)(const char* english));
 };
 
 // The module, loaded at the first call; null when it cannot be loaded, with

@@ -101,6 +101,7 @@ LoadedModule load() {
             if (loaded.module) {
                 loaded.module->useDiagnostics(writeDiagnostic);
                 loaded.module->useEndForLackOfMemory(endForLackOfMemory);
+                loaded.module->useLocalized(localized);
                 return loaded;
             }
         }

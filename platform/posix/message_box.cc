@@ -105,9 +105,7 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     // The prompt, the one topmost box, counts down to the run's timeout.
     const char* timeoutAnswerLabel = answerLabel(timeoutAnswer());
     if (box.layout.topmost && timeoutAnswerLabel) {
-        // TRANSLATORS: the answer that the prompt gives by itself, then the
-        // seconds left until it does; the two values stay in this order.
-        box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel, localized("%s in %s s")};
+        box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel, timeoutEffect()};
     }
     std::string displayFailure;
     if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {

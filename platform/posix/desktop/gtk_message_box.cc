@@ -158,13 +158,16 @@ const char* shownLabel(const char* stockLabel) {
 }
 
 // Wayland has no word for a window that cannot be closed: a compositor that
-// draws the title bar itself (KWin) gives it a close button. A title bar of
-// the box's own, as GTK draws it for its dialogs, has none.
-void drawOwnTitleBar(GtkWindow* window, std::u16string_view caption) {
+// draws the title bar itself (KWin) gives it a close button. Every box there
+// draws its own title bar, as GTK draws it for its dialogs, so that boxes
+// look alike side by side; the close button only where closing answers.
+void drawOwnTitleBar(GtkWindow* window, std::u16string_view caption, bool closable) {
     if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)))) return;
     GtkWidget* bar = gtk_header_bar_new();
     gtk_header_bar_set_title(GTK_HEADER_BAR(bar), encodeUtf8(caption).c_str());
-    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), false);
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), closable);
+    // The close button alone, whatever the desktop's button layout says.
+    gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(bar), closable ? ":close" : "");
     GtkStyleContext* style = gtk_widget_get_style_context(bar);
     gtk_style_context_add_class(style, "titlebar");
     gtk_style_context_add_class(style, "default-decoration");
@@ -172,36 +175,35 @@ void drawOwnTitleBar(GtkWindow* window, std::u16string_view caption) {
     gtk_window_set_titlebar(window, bar);
 }
 
-// As much of a text as a screen reader says at once: up to `spoken` bytes,
-// cut after a blank where one is near the end, else between two characters.
-// Only the beginning is encoded: a text may be most of the run's memory.
-std::string textBeginning(std::u16string_view shown) {
-    constexpr size_t spoken = 500;
-    const std::string text = encodeUtf8(shown.substr(0, spoken));
-    if (shown.size() <= spoken && text.size() <= spoken) return text;
-    size_t length = text.size();
-    if (length > spoken) {
-        const char* cut = g_utf8_find_prev_char(text.c_str(), text.c_str() + spoken + 1);
-        length = static_cast<size_t>(cut - text.c_str());
-    }
-    const size_t blank = text.find_last_of(" \n", length);
-    if (blank != std::string::npos && blank > length / 2) length = blank;
-    return text.substr(0, length) + "…";
-}
+// The most of a long text that its view's accessible name holds: more than
+// anyone listens to at once, little beside a text that may be most of the
+// run's memory. The view's text itself stays whole for the caret.
+constexpr size_t spokenCharacters = 1 << 20;
 
 // The box is an alert, as GTK's own message dialogs, which a screen reader
-// reads whole when it appears: its caption as its name, its text as its
-// description, the text's widget related to it.
+// reads whole when it appears: its caption as its name, then its texts in
+// the order they stand, the text before the countdown. A text with a
+// relation to anything would be left out as some widget's label.
 void describeForScreenReaders(GtkWidget* dialog, std::u16string_view text,
                               GtkWidget* textHolder) {
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
-    AtkObject* alert = gtk_widget_get_accessible(dialog);
-    atk_object_set_role(alert, ATK_ROLE_ALERT);
-    atk_object_set_description(alert, textBeginning(text).c_str());
-    AtkObject* described = gtk_widget_get_accessible(textHolder);
-    atk_object_add_relationship(alert, ATK_RELATION_DESCRIBED_BY, described);
-    atk_object_add_relationship(described, ATK_RELATION_DESCRIPTION_FOR, alert);
-    atk_object_add_relationship(described, ATK_RELATION_LABELLED_BY, alert);
+    atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
+    // A label is named by its text; a view's name is given.
+    if (!GTK_IS_LABEL(textHolder)) {
+        size_t spoken = std::min(text.size(), spokenCharacters);
+        if (spoken < text.size() && isSurrogatePair(text, spoken - 1)) ++spoken;
+        atk_object_set_name(gtk_widget_get_accessible(textHolder),
+                            encodeUtf8(text.substr(0, spoken)).c_str());
+    }
+}
+
+// GTK's rule for the order of a dialog's buttons: off, as GNOME has it, the
+// affirmative answer last; on, as KDE sets it, first.
+bool alternativeButtonOrder(GtkWidget* dialog) {
+    gboolean alternative = false;
+    g_object_get(gtk_widget_get_settings(dialog), "gtk-alternative-button-order", &alternative,
+                 nullptr);
+    return alternative;
 }
 
 // Takes the box off the open ones; false when it is no longer among them, as
@@ -250,12 +252,16 @@ void openDialog(PendingBox* box) {
         // The dialog still reports the attempt as a response, which is ignored.
         gtk_window_set_deletable(window, false);
         g_signal_connect(widget, "delete-event", G_CALLBACK(gtk_true), nullptr);
-        drawOwnTitleBar(window, content.caption);
     }
+    drawOwnTitleBar(window, content.caption, layout.closeAnswer.has_value());
+    // GTK's message dialog: 12 pixels from the window's edges to the text
+    // and between the icon and the text, 6 around and between the buttons.
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     gtk_container_set_border_width(GTK_CONTAINER(row), 12);
     if (const char* icon = iconName(layout.icon)) {
         GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
+        // The theme's icon for that purpose, or its symbolic one.
+        g_object_set(image, "use-fallback", true, nullptr);
         gtk_widget_set_valign(image, GTK_ALIGN_START);
         gtk_box_pack_start(GTK_BOX(row), image, false, false, 0);
         atk_object_set_name(gtk_widget_get_accessible(image), content.iconName.c_str());
@@ -264,19 +270,27 @@ void openDialog(PendingBox* box) {
     gtk_widget_set_valign(textArea, GTK_ALIGN_CENTER);
     gtk_box_pack_start(GTK_BOX(row), textArea, true, true, 0);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(dialog)), row, true, true, 0);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkWidget* actions = gtk_dialog_get_action_area(dialog);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_container_set_border_width(GTK_CONTAINER(actions), 6);
+    gtk_box_set_spacing(GTK_BOX(actions), 6);
     GtkWidget* preselected = nullptr;
     std::vector<GtkWidget*> buttons;
-    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+    const bool affirmativeLast = !alternativeButtonOrder(widget);
+    for (size_t n = 0; n < layout.buttons.size(); ++n) {
+        const size_t i = affirmativeLast ? layout.buttons.size() - 1 - n : n;
         GtkWidget* button = gtk_dialog_add_button(dialog, shownLabel(layout.buttons[i].label),
                                                   layout.buttons[i].answer);
         buttons.push_back(button);
         if (i == layout.preselected) preselected = button;
     }
+    gtk_style_context_add_class(gtk_widget_get_style_context(preselected),
+                                GTK_STYLE_CLASS_SUGGESTED_ACTION);
     gtk_dialog_set_default_response(dialog, layout.buttons[layout.preselected].answer);
     if (content.countdown) {
         addCountdown(dialog, *content.countdown, shownLabel(content.countdown->answerLabel));
     }
-    g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
     // Shown before it is sized, as a hidden widget takes no room.
     gtk_widget_show_all(row);
     GtkWidget* textHolder = fitTextArea(textArea, widget);
@@ -289,7 +303,8 @@ void openDialog(PendingBox* box) {
     }
     describeForScreenReaders(widget, content.text, textHolder);
     gtk_widget_grab_focus(preselected);
-    guardInput(widget, std::move(buttons), preselected);
+    guardInput(widget, std::move(buttons), textHolder, preselected);
+    g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
     gtk_widget_show_all(widget);
     // Modal for screen readers and the window manager, yet without GTK's grab,
     // so that the boxes of several threads stay open side by side.

@@ -150,6 +150,11 @@ void appendToView(GtkWidget* area, std::string_view shown) {
     gtk_text_buffer_insert(buffer, &end, shown.data(), static_cast<gint>(shown.size()));
 }
 
+gboolean onViewFocus(GtkWidget* view, GdkEventFocus* event, gpointer) {
+    gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), event->in);
+    return false;
+}
+
 // A scrolled, read-only view of the shown text.
 GtkWidget* newTextView(const char* shown) {
     GtkWidget* view = gtk_text_view_new();
@@ -158,8 +163,10 @@ GtkWidget* newTextView(const char* shown) {
     gtk_text_view_set_editable(textView, false);
     gtk_text_view_set_cursor_visible(textView, false);
     gtk_text_view_set_wrap_mode(textView, GTK_WRAP_WORD_CHAR);
-    // The keys stay with the buttons, as in any message box.
-    gtk_widget_set_can_focus(view, false);
+    // Tab reaches it, and the arrows move a caret through it, shown only
+    // while it has the focus.
+    g_signal_connect(view, "focus-in-event", G_CALLBACK(onViewFocus), nullptr);
+    g_signal_connect(view, "focus-out-event", G_CALLBACK(onViewFocus), nullptr);
     // On the dialog's own background, as a label.
     GtkCssProvider* style = gtk_css_provider_new();
     gtk_css_provider_load_from_data(style, "textview, textview text { background: transparent; }",
@@ -172,6 +179,10 @@ GtkWidget* newTextView(const char* shown) {
     GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(area);
     gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_container_add(GTK_CONTAINER(area), view);
+    // A screen reader reads an alert's static texts but skips what is in a
+    // scroll pane, and reads a text by its name.
+    atk_object_set_role(gtk_widget_get_accessible(area), ATK_ROLE_PANEL);
+    atk_object_set_role(gtk_widget_get_accessible(view), ATK_ROLE_STATIC);
     return area;
 }
 
@@ -183,10 +194,9 @@ GtkWidget* newLabel(const char* shown) {
     gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
     gtk_label_set_max_width_chars(label, wrapCharacters);
     gtk_label_set_xalign(label, 0);
-    // Its text can be selected with the mouse, as the view's; the keys stay
-    // with the buttons.
+    // Its text can be selected, and Tab reaches it, as in GTK's own message
+    // dialogs.
     gtk_label_set_selectable(label, true);
-    gtk_widget_set_can_focus(widget, false);
     return widget;
 }
 

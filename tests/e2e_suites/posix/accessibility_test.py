@@ -118,32 +118,86 @@ class ScreenReaderCases:
     def focused(found):
         return [b["name"] for b in found["buttons"] if "focused" in b["states"]]
 
+    @classmethod
+    def guard_over(cls, found):
+        """The focus is back, and the buttons are available."""
+        return cls.focused(found) and all("sensitive" in b["states"] for b in found["buttons"])
+
+    @staticmethod
+    def read_out(found):
+        """The texts a screen reader reads with the alert, in their order:
+        not a title bar's caption, nor a label of something."""
+        return [t["name"][:200] for t in found["texts"]
+                if not t["related"] and t["name"] and t["name"] not in found["name"]]
+
     def test_a_short_prompt_is_a_modal_alert_read_whole(self):
         self.open_prompt("-buttonType=YESNO", "-defaultButton=2", "-caption=Backup",
                          "-text=Start the backup?")
-        found = self.read_once("Backup", lambda f: self.focused(f))
+        found = self.read_once("Backup", self.guard_over)
         self.assertEqual(found["role"], "alert")
         self.assertIn("modal", found["states"])
-        self.assertEqual(found["description"], "Start the backup?")
-        self.assertIn("Start the backup?", found["labels"])
+        # The text, then the time left; the text is no label of the alert's.
+        self.assertEqual(len(self.read_out(found)), 2, self.read_out(found))
+        self.assertEqual(self.read_out(found)[0], "Start the backup?")
+        self.assertRegex(self.read_out(found)[1], r"^No in \d+ s$")
+        self.assertIn("focusable", found["texts"][-2]["states"])
         self.assertEqual(found["icons"], ["Question"])
-        self.assertEqual([b["name"] for b in found["buttons"]], ["Yes", "No"])
+        self.assertEqual(sorted(b["name"] for b in found["buttons"]), ["No", "Yes"])
         self.assertEqual(self.focused(found), ["No"])
         self.assertEqual([b["name"] for b in found["buttons"] if "default" in b["states"]],
                          ["No"])
         self.assertNotIn("Close", [b["name"] for b in found["buttons"]])
 
-    def test_a_long_text_is_the_alert_s_description_and_whole_in_its_view(self):
+    def test_a_long_text_is_read_whole_before_the_countdown_and_reached_by_keyboard(self):
         text = " ".join(f"word{i}" for i in range(4000))
-        self.open_prompt("-caption=Long", f"-text={text}")
-        found = self.read_once("Long", lambda f: self.focused(f))
+        self.open_prompt("-buttonType=YESNO", "-caption=Long", f"-text={text}")
+        found = self.read_once("Long", self.guard_over)
         self.assertEqual(found["role"], "alert")
-        self.assertTrue(text.startswith(found["description"].rstrip("…")))
-        self.assertGreater(len(found["description"]), 100)
+        self.assertEqual(len(self.read_out(found)), 2, self.read_out(found))
+        self.assertEqual(found["texts"][-2]["name"], text)
+        self.assertRegex(self.read_out(found)[1], r"^Yes in \d+ s$")
+        view = found["texts"][-2]
+        self.assertEqual(view["role"], "static")
         # The view breaks a paragraph longer than 16 KiB at a blank.
-        self.assertEqual(found["described_by"]["role"], "text")
-        self.assertEqual(found["described_by"]["text"].split(), text.split())
-        self.assertEqual(self.focused(found), ["OK"])
+        self.assertEqual(view["text"].split(), text.split())
+        self.assertIn("focusable", view["states"])
+        self.assertNotIn("editable", view["states"])
+        self.assertEqual(self.focused(found), ["Yes"])
+        # Tab reaches the text, and the caret goes through it to its end.
+        time.sleep(1)  # the input guard
+        reached = None
+        for _ in range(3):
+            self.type_key("Tab")
+            reached = e2e.wait_for(lambda: self.read("Long")["focused_texts"], 3)
+            if reached:
+                break
+        self.assertTrue(reached, self.read("Long"))
+        self.type_key("ctrl+End")
+        self.assertTrue(e2e.wait_for(
+            lambda: self.read("Long")["caret"][0] >= len(view["text"]) - 1, 5),
+            self.read("Long")["caret"])
+
+    def test_the_buttons_stand_in_gtk_s_order_by_its_setting_and_answers_stay(self):
+        for alternative, order in ((False, ["Cancel", "No", "Yes"]),
+                                   (True, ["Yes", "No", "Cancel"])):
+            with self.subTest(alternative=alternative):
+                settings = self.dir / f"config-{alternative}" / "gtk-3.0"
+                settings.mkdir(parents=True)
+                (settings / "settings.ini").write_text(
+                    f"[Settings]\ngtk-alternative-button-order={int(alternative)}\n")
+                for folder in (settings.parent, settings):
+                    folder.chmod(0o755)
+                self.env["XDG_CONFIG_HOME"] = str(settings.parent)
+                caption = f"Order {alternative}"
+                process = self.open_prompt("-buttonType=YESNOCANCEL", "-defaultButton=2",
+                                           f"-caption={caption}")
+                found = self.read_once(caption, lambda f: self.focused(f))
+                # A title bar's close button is no answer's.
+                self.assertEqual([b["name"] for b in found["buttons"] if b["name"] != "Close"],
+                                 order)
+                self.assertEqual(self.focused(found), ["No"])
+                process.kill()
+                process.wait()
 
     def test_the_icon_is_named_in_the_user_s_language(self):
         self.use_locale("ja_JP.UTF-8")
@@ -220,12 +274,19 @@ class OrcaCases:
         return self.debug.read_text(errors="replace") if self.debug.exists() else ""
 
     def spoken(self):
-        return re.findall(r"SPEECH OUTPUT: '(.*?)'", self.debug_text())
+        # A spoken text may hold line breaks; a voice may follow it.
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?:\{[^\n]*\})?\n", self.debug_text(), re.S)
+
+    def braille(self):
+        return re.findall(r"BRAILLE LINE:  '(.*?)'", self.debug_text())
+
+    def wait_for_speech(self, said, timeout=40):
+        return e2e.wait_for(lambda: any(said in line for line in self.spoken()), timeout)
 
     def test_orca_says_caption_text_countdown_once_and_the_focused_button(self):
-        long_text = " ".join(f"word{i}" for i in range(3000))
-        for text, said in (("Start the backup?", "Start the backup?"),
-                           (long_text, "word0 word1 word2")):
+        words = " ".join(f"word{i}" for i in range(3000))
+        long_text = words[:words.rindex(" ", 0, 3000)]
+        for text in ("Start the backup?", long_text):
             with self.subTest(len(text)):
                 self.start_orca(len(text))
                 # Orca lags behind the prompt on a busy machine, more so beside
@@ -234,18 +295,52 @@ class OrcaCases:
                 self.write_parameters(self.command1_recording("first"), "-timeout=60000")
                 process = self.open_prompt("-buttonType=YESNO", "-caption=Backup",
                                            f"-text={text}")
-                e2e.wait_for(lambda: "Yes push button." in self.spoken(), 40)
+                self.wait_for_speech("Yes push button.")
                 time.sleep(3)
                 self.assertIsNone(process.poll(), self.stderr.read_text())
                 process.terminate()
                 process.wait(timeout=10)
                 spoken = self.spoken()
                 unread = f"{spoken}\n{self.debug_text()[-1500:]}"
-                self.assertIn("alert Backup.", spoken, unread)
-                self.assertTrue([line for line in spoken if said in line], unread)
-                self.assertIn("Yes push button.", spoken, unread)
-                self.assertEqual(len([line for line in spoken if " in " in line and
-                                      line.endswith(" s.")]), 1, spoken)
+                # Orca may say several of them in one breath.
+                speech = " | ".join(spoken)
+                order = [speech.find("alert Backup."), speech.find(text),
+                         speech.find(re.search(r"Yes in \d+ s", speech)[0]),
+                         speech.find("Yes push button.")]
+                self.assertNotIn(-1, order, unread)
+                self.assertEqual(order, sorted(order), spoken)
+                self.assertEqual(len(re.findall(r"Yes in \d+ s", speech)), 1, spoken)
+
+    def test_orca_warns_once_as_the_timeout_is_about_to_answer(self):
+        self.start_orca("warning")
+        self.write_parameters(self.command1_recording("first"), "-timeout=31000")
+        process = self.open_prompt("-buttonType=YESNO", "-defaultButton=2", "-caption=Soon",
+                                   "-text=Start the backup?")
+        self.assertTrue(self.wait_for_speech("No push button."), self.spoken())
+        warning = "The time is nearly up: No in 10 s"
+        # Orca with its speech off shows a message in braille alone.
+        self.assertTrue(e2e.wait_for(lambda: warning in self.braille(), 40), self.spoken())
+        self.assertIsNone(process.poll(), "the warning came after the timeout")
+        self.assertEqual(process.wait(timeout=20), 0)
+        self.assertEqual(len([s for s in self.braille() if "nearly up" in s]), 1, self.braille())
+
+    def test_orca_reads_the_long_text_by_keyboard_to_its_last_line(self):
+        lines = [f"Line {i} of the text, read by keyboard." for i in range(150)]
+        self.start_orca("keyboard")
+        self.write_parameters(self.command1_recording("first"), "-timeout=60000")
+        process = self.open_prompt("-buttonType=YESNO", "-caption=Keys",
+                                   "-text=" + "\\n".join(lines))
+        self.assertTrue(self.wait_for_speech("Yes push button."), self.spoken())
+        time.sleep(1)  # the input guard
+        for _ in range(3):
+            self.type_key("Tab")
+            if self.wait_for_speech("Line 0 of the text", 5):
+                break
+        self.type_key("ctrl+End")
+        self.assertTrue(self.wait_for_speech(lines[-1], 10), self.spoken()[-6:])
+        self.type_key("Up")
+        self.assertTrue(self.wait_for_speech(lines[-2], 10), self.spoken()[-5:])
+        self.assertIsNone(process.poll())
 
 
 @unittest.skipUnless(shutil.which("xprop") and os.path.exists(SYSTEM_PYTHON),
@@ -278,6 +373,9 @@ class XAccessibilityCase(PromptOpening, e2e.Case):
         with open(self.stderr, "ab") as stderr:
             return subprocess.Popen([str(self.program), *arguments], env=self.env,
                                     stdin=subprocess.DEVNULL, stderr=stderr)
+
+    def type_key(self, key):
+        subprocess.run(["xdotool", "key", key], env=self.env, check=True, timeout=10)
 
     def read(self, caption):
         return self.accessibility.read(READER, caption)

@@ -13,7 +13,8 @@ import pyatspi
 
 def states(accessible):
     names = {pyatspi.STATE_MODAL: "modal", pyatspi.STATE_FOCUSED: "focused",
-             pyatspi.STATE_SENSITIVE: "sensitive", pyatspi.STATE_IS_DEFAULT: "default"}
+             pyatspi.STATE_SENSITIVE: "sensitive", pyatspi.STATE_IS_DEFAULT: "default",
+             pyatspi.STATE_FOCUSABLE: "focusable", pyatspi.STATE_EDITABLE: "editable"}
     held = accessible.getState()
     return sorted(name for state, name in names.items() if held.contains(state))
 
@@ -34,12 +35,19 @@ def walk(accessible):
             yield from walk(child)
 
 
-def described_by(window):
-    for relation in window.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_DESCRIBED_BY:
-            target = relation.getTarget(0)
-            return {"role": target.getRoleName(), "text": text_of(target)}
-    return None
+def texts(parts):
+    """The alert's texts as a screen reader reads them out: labels and
+    static texts that are nobody's label nor description, in the order they
+    stand on screen, top to bottom, then left to right."""
+    found = []
+    for part in parts:
+        if part.getRole() not in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC):
+            continue
+        extents = part.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        found.append(((extents.y, extents.x), {
+            "role": part.getRoleName(), "name": part.name, "text": text_of(part),
+            "states": states(part), "related": len(part.getRelationSet())}))
+    return [text for _, text in sorted(found, key=lambda f: f[0])]
 
 
 def read(caption):
@@ -56,7 +64,12 @@ def read(caption):
                 "name": window.name,
                 "description": window.description,
                 "states": states(window),
-                "described_by": described_by(window),
+                "texts": texts(parts),
+                "focused_texts": [text_of(p) for p in parts if p.getRole() in (
+                    pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+                    and "focused" in states(p)],
+                "caret": [p.queryText().caretOffset for p in parts
+                          if p.getRole() == pyatspi.ROLE_STATIC],
                 "buttons": [{"name": b.name, "states": states(b)} for b in parts
                             if b.getRole() == pyatspi.ROLE_PUSH_BUTTON],
                 "icons": [i.name for i in parts if i.getRole() in (pyatspi.ROLE_ICON,

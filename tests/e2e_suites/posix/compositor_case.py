@@ -13,6 +13,7 @@ import sys
 import time
 
 from e2e_suites.posix import dialog_cases, e2e
+from e2e_suites.posix.compositor_session import PYTHON
 from e2e_suites.posix.dialog_cases import FIRST, NOTHING
 
 
@@ -99,6 +100,10 @@ class CompositorCase(e2e.Case):
     def type_key(self, key):
         self.session.type_keys(key)
 
+    def request_close(self, window):
+        """Asks the window to close, as the compositor's Alt+F4 does."""
+        self.session.close_window(window["id"])
+
     def refocus(self, window):
         self.session.focus(window["id"])
         self.focused_at[window["id"]] = time.monotonic()
@@ -139,7 +144,9 @@ class CloseCases:
                 self.record.unlink(missing_ok=True)
                 process = self.start(f"-buttonType={button_type}", f"-caption=Close {button_type}")
                 window = self.window(f"Close {button_type}")
-                self.session.close_window(window["id"])
+                # A close at once is held back with the keys (dialog_cases).
+                dialog_cases.wait_out_guard(self.focused_at[window["id"]])
+                self.request_close(window)
                 if expected == "stays":
                     with self.assertRaises(subprocess.TimeoutExpired):
                         process.wait(timeout=1)
@@ -148,6 +155,40 @@ class CloseCases:
                 self.assert_ended(process)
                 self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10),
                                  expected)
+
+
+GTK_DIALOG = pathlib.Path(__file__).with_name("gtk_message_dialog.py")
+
+
+class BesideGtkCases:
+    """A Yes/No/Cancel prompt beside GTK's own message dialog with the same
+    text, on the light and the dark theme: the README's pictures."""
+
+    def test_a_yes_no_cancel_box_beside_gtk_s_own_dialog(self):
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
+        text = "Start the backup of your home folder now?"
+        for theme, look in (("Adwaita", "light"), ("Adwaita:dark", "dark")):
+            with self.subTest(look):
+                self.env["GTK_THEME"] = theme
+                process = self.start("-buttonType=YESNOCANCEL", "-icon=QUESTION",
+                                     f"-caption=Prompt {look}", f"-text={text}")
+                prompt = self.window(f"Prompt {look}")
+                dialog_cases.wait_out_guard(self.focused_at[prompt["id"]])
+                ours = self.session.screenshot(prompt)
+                gtk = self.spawn([PYTHON, self.readable(GTK_DIALOG), f"GTK {look}", text],
+                                 self.env)
+                theirs = self.session.screenshot(self.window(f"GTK {look}"))
+                e2e.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+                pictures = []
+                for name, picture in (("prompt", ours), ("gtk", theirs)):
+                    pictures.append(e2e.SCREENSHOTS / f"{self.screenshot_prefix}-{name}.png")
+                    pictures[-1].write_bytes(picture)
+                beside = e2e.SCREENSHOTS / f"{self.screenshot_prefix}-beside-gtk-{look}.png"
+                subprocess.run(["convert", *map(str, pictures), "-background", "none",
+                                "-gravity", "center", "+append", str(beside)],
+                               check=True, timeout=30)
+                self.end(gtk)
+                self.end(process)
 
 
 class CountdownLookCases:

@@ -1,7 +1,7 @@
 """The cases that each display's suite runs against the GTK prompt. A suite
 mixes them into its case class, which gives the display's own ways:
 start(*arguments) -> process, window(title) once it is shown, shown(title),
-has_focus(window), refocus(window),
+has_focus(window), refocus(window), request_close(window) as Alt+F4 does,
 press(window, key) with xdotool's key names ("Return", "alt+n"),
 type_key(key) into whichever window has the focus, at once,
 click_last_button(window), screenshot(window, name),
@@ -96,10 +96,11 @@ class ButtonSetCases:
         self.assert_recorded(FIRST)
 
     def test_a_click_chooses_that_button(self):
-        process = self.start("-buttonType=YESNO", "-caption=Click")
+        # GTK's order puts the affirmative answer last.
+        process = self.start("-buttonType=YESNO", "-defaultButton=2", "-caption=Click")
         self.click_last_button(self.window("Click"))
         self.assert_ended(process)
-        self.assert_recorded(SECOND)
+        self.assert_recorded(FIRST)
 
 
 class RunCases:
@@ -166,8 +167,9 @@ class AskCases:
 
 
 class InputGuardCases:
-    """Keys and clicks meant for another window: the prompt holds them back
-    for a moment after it gets the focus; Esc and the timeout are not."""
+    """Keys, clicks and close requests meant for another window: the prompt
+    holds them back for a moment after it gets the focus, Esc and the
+    window's close included; the timeout is not."""
 
     def setUp(self):
         super().setUp()
@@ -193,11 +195,21 @@ class InputGuardCases:
                 self.assert_ended(process)
                 self.assert_recorded(SECOND)
 
-    def test_escape_answers_at_once(self):
-        process = self.start("-buttonType=OKCANCEL", "-caption=Escape at once")
-        self.press(self.window("Escape at once"), "Escape", guarded=True)
-        self.assert_ended(process)
-        self.assert_nothing_started()
+    def test_escape_and_a_close_request_at_once_are_held_back_too(self):
+        # On an OK box either answers OK, which starts command1.
+        for ask in ("Escape", "close"):
+            with self.subTest(ask):
+                self.record.unlink(missing_ok=True)
+                process = self.start("-buttonType=OK", f"-caption=Closed at once {ask}")
+                window = self.window(f"Closed at once {ask}")
+                if ask == "close":
+                    self.request_close(window)
+                else:
+                    self.press(window, ask, guarded=True)
+                self.assert_still_open(process, f"Closed at once {ask}")
+                self.press(window, "Escape")
+                self.assert_ended(process)
+                self.assert_recorded(FIRST)
 
     def test_the_guard_starts_again_when_the_prompt_gets_the_focus_back(self):
         process = self.start("-buttonType=YESNO", "-caption=Refocused")

@@ -38,7 +38,8 @@ class CloseTest(compositor_case.CloseCases, GnomeCase):
     pass
 
 
-class CountdownTest(compositor_case.CountdownLookCases, GnomeCase):
+class CountdownTest(compositor_case.CountdownLookCases, compositor_case.BesideGtkCases,
+                    GnomeCase):
     pass
 
 

@@ -38,16 +38,17 @@ class CloseTest(compositor_case.CloseCases, KWinCase):
     pass
 
 
-class LookTest(compositor_case.CountdownLookCases, KWinCase):
-    def test_a_box_without_a_cancel_answer_gets_no_title_bar_from_kwin(self):
-        """KWin's own title bar has a close button; GTK's, of a box that
-        cannot be closed, has none."""
+class LookTest(compositor_case.CountdownLookCases, compositor_case.BesideGtkCases, KWinCase):
+    def test_every_box_draws_its_own_title_bar(self):
+        """KWin's own title bar has a close button, which a box that cannot
+        be closed must not show: every box draws GTK's, so that boxes side
+        by side look alike (closing them: CloseTest)."""
         self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
-        for button_type, kwin_draws in (("YESNO", False), ("OKCANCEL", True)):
+        for button_type in ("YESNO", "OKCANCEL", "YESNOCANCEL", "OK"):
             with self.subTest(button_type):
                 self.start(f"-buttonType={button_type}", f"-caption=Frame {button_type}")
                 window = self.window(f"Frame {button_type}")
-                self.assertEqual(window["server_frame"] > 0, kwin_draws, window)
+                self.assertEqual(window["server_frame"], 0, window)
 
 
 if __name__ == "__main__":

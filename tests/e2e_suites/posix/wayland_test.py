@@ -6,6 +6,7 @@ cursor, and each button set's dialog is saved as a screenshot."""
 import unittest
 
 from e2e_suites.posix import compositor_case, dialog_cases, e2e, sway_session
+from e2e_suites.posix.dialog_cases import FIRST
 
 
 class WaylandCase(compositor_case.CompositorCase):
@@ -53,7 +54,21 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, WaylandCase):
 
 
 class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
-    pass
+    def test_a_key_held_from_before_counts_once_pressed_again(self):
+        # Held for 3 s on a keyboard of its own, past the guard and well
+        # into the compositor's auto-repeat.
+        holder = self.spawn(["wtype", "-P", "Return", "-s", "3000", "-p", "Return",
+                             *sway_session.KEYMAP_END], self.env)
+        process = self.start("-buttonType=YESNO", "-caption=Held")
+        window = self.window("Held")
+        dialog_cases.wait_out_guard(self.focused_at[window["id"]])
+        self.assertIsNone(holder.poll(), "the key was released too soon to tell")
+        self.assert_still_open(process, "Held")
+        self.assertEqual(holder.wait(timeout=10), 0)
+        self.assert_still_open(process, "Held")
+        self.press(window, "Return")
+        self.assert_ended(process)
+        self.assert_recorded(FIRST)
 
 
 class CloseTest(compositor_case.CloseCases, WaylandCase):

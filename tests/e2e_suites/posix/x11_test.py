@@ -108,6 +108,11 @@ class DialogCase(e2e.Case):
     def type_key(self, key):
         self.xdotool("key", key)
 
+    def request_close(self, window):
+        """Asks the window to close, as a window manager does for Alt+F4."""
+        subprocess.run([sys.executable, str(pathlib.Path(__file__).with_name("x11_close.py")),
+                        window], env=self.env, check=True, timeout=10)
+
     def geometry(self, window):
         """X, Y, WIDTH and HEIGHT of the window."""
         shell = " ".join(self.xdotool("getwindowgeometry", "--shell", window))
@@ -179,6 +184,56 @@ class InputGuardTest(dialog_cases.InputGuardCases, DialogCase):
         self.press(window, "Return")
         self.assert_ended(process)
         self.assert_recorded(FIRST)
+
+
+def luminance(rgb):
+    """WCAG's relative luminance of an sRGB colour of 8-bit channels."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
+def pixels(ppm):
+    """The pixels of a binary PPM as (r, g, b) tuples."""
+    header = ppm.split(maxsplit=4)
+    assert header[0] == b"P6" and header[3] == b"255", header[:4]
+    data = header[4]
+    return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
+
+
+class CountdownContrastTest(DialogCase):
+    """The countdown's text against the box's background, as WCAG measures
+    contrast: the background the most frequent colour where the countdown
+    stands, the text the colour that stands out most from it."""
+
+    def test_the_countdown_is_legible_in_light_dark_and_high_contrast_themes(self):
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
+        for theme in ("Adwaita", "Adwaita:dark", "HighContrast"):
+            with self.subTest(theme):
+                self.env["GTK_THEME"] = theme
+                caption = f"Contrast {theme}"
+                process = self.start("-buttonType=YESNO", f"-caption={caption}",
+                                     "-text=" + "A line wide enough to keep the buttons away. " * 2)
+                window = self.window(caption)
+                dialog_cases.wait_out_guard(self.focused_at[window])
+                width, height = self.size(window)
+                region = subprocess.run(
+                    ["import", "-window", window, "-crop",
+                     f"{width * 2 // 5}x40+0+{height - 40}", "-depth", "8", "ppm:-"],
+                    env=self.env, check=True, timeout=20, stdout=subprocess.PIPE).stdout
+                colours = pixels(region)
+                background = max(set(colours), key=colours.count)
+                ratio = max(contrast(background, c) for c in colours)
+                print(f"\ncountdown contrast, {theme}: {ratio:.2f}:1", file=sys.stderr)
+                self.assertGreaterEqual(ratio, 4.5)
+                self.end(process)
 
 
 class RunTest(dialog_cases.RunCases, DialogCase):

@@ -26,17 +26,20 @@ TEST(CountdownTest, SecondsAreRoundedUpAndNoneShowWithoutAnEnd) {
     };
     for (const auto& c : cases) {
         std::atomic<int64_t> end{c.end};
-        const Countdown countdown{&end, "_Yes", "%s in %s s"};
+        const Countdown countdown{&end, "_Yes", TimeoutEffect::answers};
         EXPECT_EQ(secondsLeft(countdown, now), c.seconds) << c.end - now;
         EXPECT_EQ(millisecondsToNextChange(countdown, now), c.nextChange) << c.end - now;
     }
 }
 
-TEST(CountdownTest, TheAnswerIsShownWithoutItsMnemonic) {
+TEST(CountdownTest, TheAnswerIsShownWithoutItsMnemonicOrNotAtAllWhereTheBoxJustCloses) {
     std::atomic<int64_t> end{0};
-    EXPECT_EQ(countdownText({&end, "", "%s in %s s"}, "_Yes", 5), "Yes in 5 s");
-    EXPECT_EQ(countdownText({&end, "", "%s（あと %s 秒）"}, "いいえ(_N)", 12), "いいえ（あと 12 秒）");
-    EXPECT_EQ(countdownText({&end, "", "%s in %s s"}, "Cancel", 1), "Cancel in 1 s");
+    const Countdown answers{&end, "", TimeoutEffect::answers};
+    EXPECT_EQ(countdownText(answers, "_Yes", 5), "Yes in 5 s");
+    EXPECT_EQ(countdownText(answers, "いいえ(_N)", 12), "いいえ in 12 s");
+    EXPECT_EQ(countdownText(answers, "Cancel", 7200), "Cancel in 2 h");
+    EXPECT_EQ(countdownText({&end, "", TimeoutEffect::closesAndNothingStarts}, "_Cancel", 6),
+              "Closes in 6 s, nothing starts");
 }
 
 }  // namespace
