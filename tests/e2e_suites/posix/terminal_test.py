@@ -196,7 +196,7 @@ class AskTest(e2e.Case):
     def test_the_timeout_answers_with_the_preselected_button(self):
         for options, shown, word in (
                 (("-buttonType=YESNO", "-defaultButton=2"), "No in 1 s", "no"),
-                (("-buttonType=YESNO", "-defaultButton=3"), "Cancel in 1 s", "cancel")):
+                (("-buttonType=YESNO", "-defaultButton=3"), "Closes in 1 s", "cancel")):
             with self.subTest(options=options):
                 terminal = self.asked(*options, "-timeout=1500")
                 terminal.wait_for_text(shown)
