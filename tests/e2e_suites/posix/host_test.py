@@ -359,6 +359,60 @@ def held_open(case, command, held, plant, env=None):
     return subprocess.CompletedProcess(command, process.returncode, stdout, stderr.decode())
 
 
+def held_read(case, command, path, change):
+    """Runs `command` with its first read of `path` held for two seconds by
+    strace; `change` runs while it is held. Returns the finished run, its
+    standard output and error decoded."""
+    log = case.dir / "strace.log"
+    log.unlink(missing_ok=True)
+    traced = ["strace", "-f", "-qq", "-o", str(log), "-P", str(path), "-e", "trace=read",
+              "-e", f"inject=read:delay_exit={HOLD_MICROSECONDS}:when=1"]
+    process = subprocess.Popen([*traced, "--", *command], env=case.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, start_new_session=True)
+    case.addCleanup(lambda: process.poll() is None and process.kill())
+    case.assertTrue(e2e.wait_for(lambda: log.exists() and "read(" in log.read_text(),
+                                 timeout=30), "no read was held")
+    change()
+    stdout, stderr = process.communicate(timeout=60)
+    return subprocess.CompletedProcess(command, process.returncode, stdout.decode(),
+                                       stderr.decode())
+
+
+@unittest.skipUnless(shutil.which("strace"), "holds a read of the parameter file in strace")
+class ChangedWhileReadTest(e2e.Case):
+    """A parameter file truncated or appended to while a read of it is held:
+    the file is unreadable, with both messages and the reason, and nothing of
+    it is applied."""
+
+    def test_a_file_truncated_or_appended_to_while_it_is_read(self):
+        path = self.dir / "askParam.txt"
+        head = f"-caption=Head\n-timeout=0\n{self.command1_recording('head')}\n"
+        padding = "# padding\n" * 30_000  # some 300 KB, more than one read takes
+
+        def truncate():
+            os.truncate(path, len(head) + len(padding) // 2)
+
+        def append():
+            with open(path, "a") as out:
+                out.write(self.command1_recording("appended").replace("1=", "2=") + "\n")
+
+        for name, text, change in (("truncated", head + padding, truncate),
+                                   ("appended", head, append)):
+            for check in (False, True):
+                with self.subTest(name, check=check):
+                    path.write_text(text)
+                    run = held_read(self, [str(self.program), *(["--check"] * check)], path,
+                                    change)
+                    self.assertEqual(run.returncode, 1, run.stderr)
+                    self.assertIn(f"the parameter file {path} cannot be read: it changed while it was read",
+                                  run.stderr + run.stdout)
+                    if not check:
+                        self.assertIn(read_failed(path), run.stderr)
+                        self.assertIn(parse_failed(path), run.stderr)
+                    self.assert_nothing_started()
+
+
 @unittest.skipUnless(IS_ROOT and shutil.which("strace"),
                      "plants as nobody while strace holds an open of a root Asklet")
 class HeldOpenTest(e2e.Case):
