@@ -777,6 +777,38 @@ def memory_limit(megabytes):
     return ("prlimit", f"--as={megabytes << 20}", "--")
 
 
+class LineWithoutValueTest(e2e.Case):
+    """A long line whose value nothing takes (a comment, or an option that
+    the command line gives) costs what its warning could quote, not its
+    size: the peak of --check stays far below the file's size."""
+
+    SIZE = 200 << 20  # the whole sweep's 1 GB shows the same peak
+
+    def test_a_long_line_that_gives_no_value_costs_no_more_than_its_start(self):
+        usage = self.dir / "rusage"
+        self.env["ASKLET_RUSAGE"] = str(usage)
+        rusage = str(pathlib.Path(e2e.RECORDER).with_name("rusage"))
+        filler = b"free text " * 100_000
+        for name, line, arguments in (("comment", b"# ", []),
+                                      ("given option", b"-caption=", ["-caption=given"])):
+            with self.subTest(name):
+                with open(self.dir / "askParam.txt", "wb") as out:
+                    out.write(b"-timeout=0\n" + line)
+                    for _ in range(self.SIZE // len(filler)):
+                        out.write(filler)
+                    out.write(b"\n")
+                usage.unlink(missing_ok=True)
+                run = subprocess.run([rusage, str(self.program), "--check", *arguments],
+                                     env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stdout)
+                self.assertIn(b"-timeout=0   (parameter file, line 1)", run.stdout)
+                peak = int(usage.read_text().split()[0]) << 10
+                print(f"\n{self.SIZE >> 20} MB line, {name}: peak {peak >> 20} MiB",
+                      file=sys.stderr)
+                self.assertLess(peak, self.SIZE / 4, "peak memory")
+
+
 @unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space than the limit")
 class MemoryLimitTest(e2e.Case):
     """Files larger than the memory that the process may take: the
