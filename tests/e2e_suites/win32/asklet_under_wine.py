@@ -639,6 +639,50 @@ class Launch(WineTestCase):
                 self.assert_nothing_started()
 
 
+class BareName(WineTestCase):
+    """A program named without a folder is looked for as the shell does, but
+    never in the working folder, where a shortcut's "Start in" may hold a
+    planted one."""
+
+    def setUp(self):
+        super().setUp()
+        self.on_path = os.path.join(self.folder, "on-path")
+        os.makedirs(self.on_path)
+        shutil.copy(os.environ["RECORDER_EXE"], os.path.join(self.on_path, "asklet-bare.exe"))
+        self.path_env = {"WINEPATH": windows_path(self.on_path)}
+        # The working folder is the case's folder (start()).
+        for name in ("asklet-bare.exe", "planted-only.exe"):
+            shutil.copy(os.environ["RECORDER_EXE"], os.path.join(self.folder, name))
+
+    def planted_records(self):
+        return [name for name in ("asklet-bare.log", "planted-only.log")
+                if os.path.exists(os.path.join(self.folder, name))]
+
+    def test_the_program_on_the_path_starts_and_check_names_it(self):
+        self.write_parameters("-command1=asklet-bare|bare")
+        self.start("--check", env=self.path_env)
+        report = self.box()["text"]
+        self.press("OK")
+        self.finish()
+        found = windows_path(os.path.join(self.on_path, "asklet-bare.exe"))
+        self.assertIn(f"-command1= starts {found}".lower(), report.lower())
+        self.start("-timeout=0", env=self.path_env)
+        self.finish()
+        time.sleep(QUIET_WAIT)
+        self.assertTrue(os.path.exists(os.path.join(self.on_path, "asklet-bare.log")))
+        self.assertEqual([], self.planted_records())
+
+    def test_a_program_only_in_the_working_folder_is_not_started(self):
+        self.write_parameters("-command1=planted-only|x")
+        self.start("-timeout=0", env=self.path_env)
+        told = self.box()
+        self.assertEqual("planted-only", told["caption"])
+        self.press(told["buttons"][0])
+        self.finish(exit_code=1)
+        time.sleep(QUIET_WAIT)
+        self.assertEqual([], self.planted_records())
+
+
 class ExitStatus(WineTestCase):
     """1 when the chosen command could not be started; 0 after each answer
     and the timeout is pinned by finish() in the other groups."""
@@ -816,6 +860,17 @@ class ReadsAndReports(WineTestCase):
             finally:
                 locker.kill()
                 locker.communicate()
+
+    def test_a_file_that_grows_past_its_size_is_unreadable_at_its_first_read(self):
+        # /proc's files tell the size 0, and pagemap is an endless line of
+        # NULs: read on, it would take all the memory (here, its limit).
+        self.write_parameters()
+        pagemap = r"Z:\proc\self\pagemap"
+        self.start(f"--check -paramFile={pagemap}", memory_limit=256 << 20)
+        report = self.box()["text"]
+        self.press("OK")
+        self.finish(exit_code=1)
+        self.assertIn(f"{pagemap} cannot be read: it changed while it was read", report)
 
     def test_check_shows_bidirectional_and_format_controls_visibly(self):
         self.write_parameters("-text=exe.\u202eFDP.txt",
