@@ -407,6 +407,17 @@ class Prompt(WineTestCase):
         self.assertRegex(shown[:-1], "(e\u0301\u0302\u0303\u0304 ?)+$")
         self.assertNotIn(shown[-2], "e\u0301\u0302\u0303", "a letter cut from its marks")
 
+    def test_cut_keeps_spacing_marks_and_emoji_sequences_whole(self):
+        # Without blanks, so that the cut may fall between any two characters.
+        for cluster in ("\u0e01\u0e33", "\u0d9a\u0dd9", "\U0001f408\u200d\u2b1b"):
+            with self.subTest(cluster=cluster):
+                text = cluster * 40000
+                self.write_parameters(f"-text={text}")
+                shown = self.prompt("-timeout=-1", "OK")["text"]
+                self.assertTrue(shown.endswith("…"))
+                self.assertEqual(0, (len(shown) - 1) % len(cluster), "a cluster cut in two")
+                self.assertTrue(text.startswith(shown[:-1]))
+
     def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
         # Twice the usual height. (Wine's text column grows with the font: at
         # 32 pixels its box is wider than an 800x600 screen, whatever it shows.)
@@ -882,6 +893,15 @@ class ReadsAndReports(WineTestCase):
         for shown in ("exe.<U+202E>FDP.txt", "<U+200F>cat<U+061C>", "-timeout=",
                       ":3: -comand2=misspelt names no option"):
             self.assertIn(shown, report)
+
+    def test_check_names_invisible_characters_by_their_code_points(self):
+        hidden = ("\u3164", "\u115f", "\uffa0", "\u034f", "\u180b", "\u17b4", "\U000e0041",
+                  "\U000e007f", "\U0001d173", "\U0001d17a")
+        self.write_parameters("-caption=a " + " ".join(hidden) + " b")
+        report = self.text_report("--check -timeout=0", exit_code=0)["text"]
+        for character in hidden:
+            self.assertNotIn(character, report)
+            self.assertIn(f"<U+{ord(character):04X}>", report)
 
     def test_check_keeps_every_setting_in_the_box_beside_a_huge_value(self):
         """Wine's box wraps only at blanks: a long run without one would make
