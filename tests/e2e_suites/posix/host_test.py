@@ -337,46 +337,38 @@ class PlantedCatalogueTest(e2e.Case):
 HOLD_MICROSECONDS = 2_000_000
 
 
-def held_open(case, command, held, plant, env=None):
-    """Runs `command` with each open of a path in `held`, or beneath a folder
-    in it, held for two seconds by strace; `plant` runs once the first is
+def held_call(case, command, paths, call, inject, act, env=None):
+    """Runs `command` with its calls `call` of a path in `paths`, or beneath a
+    folder in it, held by strace's `inject`; `act` runs once the first is
     held. Returns the finished run, its standard error decoded."""
     log = case.dir / "strace.log"
     log.unlink(missing_ok=True)
-    traced = ["strace", "-f", "-qq", "-o", str(log), "-e", "trace=openat",
-              "-e", f"inject=openat:delay_enter={HOLD_MICROSECONDS}"]
-    for path in held:
+    traced = ["strace", "-f", "-qq", "-o", str(log), "-e", f"trace={call}",
+              "-e", f"inject={call}:{inject}"]
+    for path in paths:
         traced += ["-P", str(path)]
     process = subprocess.Popen([*traced, "--", *command], env=env or case.env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, start_new_session=True)
     case.addCleanup(lambda: process.poll() is None and process.kill())
     # strace writes a call as it enters it, before the hold.
-    case.assertTrue(e2e.wait_for(lambda: log.exists() and "openat(" in log.read_text(),
-                                 timeout=30), "no open was held")
-    plant()
+    case.assertTrue(e2e.wait_for(lambda: log.exists() and f"{call}(" in log.read_text(),
+                                 timeout=30), f"no {call} was held")
+    act()
     stdout, stderr = process.communicate(timeout=60)
     return subprocess.CompletedProcess(command, process.returncode, stdout, stderr.decode())
 
 
+def held_open(case, command, held, plant, env=None):
+    """Each open of a path in `held` held for two seconds while `plant` runs."""
+    return held_call(case, command, held, "openat", f"delay_enter={HOLD_MICROSECONDS}", plant,
+                     env)
+
+
 def held_read(case, command, path, change):
-    """Runs `command` with its first read of `path` held for two seconds by
-    strace; `change` runs while it is held. Returns the finished run, its
-    standard output and error decoded."""
-    log = case.dir / "strace.log"
-    log.unlink(missing_ok=True)
-    traced = ["strace", "-f", "-qq", "-o", str(log), "-P", str(path), "-e", "trace=read",
-              "-e", f"inject=read:delay_exit={HOLD_MICROSECONDS}:when=1"]
-    process = subprocess.Popen([*traced, "--", *command], env=case.env,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, start_new_session=True)
-    case.addCleanup(lambda: process.poll() is None and process.kill())
-    case.assertTrue(e2e.wait_for(lambda: log.exists() and "read(" in log.read_text(),
-                                 timeout=30), "no read was held")
-    change()
-    stdout, stderr = process.communicate(timeout=60)
-    return subprocess.CompletedProcess(command, process.returncode, stdout.decode(),
-                                       stderr.decode())
+    """The first read of `path` held for two seconds while `change` runs."""
+    return held_call(case, command, [path], "read",
+                     f"delay_exit={HOLD_MICROSECONDS}:when=1", change)
 
 
 @unittest.skipUnless(shutil.which("strace"), "holds a read of the parameter file in strace")
@@ -405,8 +397,8 @@ class ChangedWhileReadTest(e2e.Case):
                     run = held_read(self, [str(self.program), *(["--check"] * check)], path,
                                     change)
                     self.assertEqual(run.returncode, 1, run.stderr)
-                    self.assertIn(f"the parameter file {path} cannot be read: it changed while it was read",
-                                  run.stderr + run.stdout)
+                    self.assertIn(f"the parameter file {path} cannot be read: it changed while "
+                                  "it was read", run.stderr + run.stdout.decode())
                     if not check:
                         self.assertIn(read_failed(path), run.stderr)
                         self.assertIn(parse_failed(path), run.stderr)
