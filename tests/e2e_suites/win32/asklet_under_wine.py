@@ -215,20 +215,22 @@ class ParameterFile(WineTestCase):
         finally:
             neighbour.communicate(timeout=ROBOT_WAIT_MS / 1000)
 
-    def test_huge_file_takes_twice_its_size_and_one_too_large_is_unreadable(self):
-        # The file's text (two bytes for each of its characters) fits in the
-        # limit, and no more copies of it; a text that cannot fit is no crash.
+    def test_huge_comment_line_costs_nothing_and_a_value_too_large_is_unreadable(self):
+        # A line that names no option is not kept, however long; a value
+        # (two bytes for each of its characters) that cannot fit in the
+        # limit is no crash.
         limit = 800 * 2**20
         self.write_parameters("-caption=huge", "-text=read")
         parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
-        os.truncate(parameter_file, 300 * 2**20)  # the rest is one line of NULs
+        os.truncate(parameter_file, 1200 * 2**20)  # the rest is one line of NULs
         self.start("-timeout=-1", memory_limit=limit)
         box = self.box()
         self.assertEqual(("huge", "read"), (box["caption"], box["text"]))
         self.press("OK")
         self.finish()
 
-        os.truncate(parameter_file, 1200 * 2**20)
+        self.write_parameters("-caption=huge\n-text=", line_end="")
+        os.truncate(parameter_file, 1200 * 2**20)  # the NULs are the text's value
         self.start(f"-timeout=0 -command1={windows_path(self.recorder)}", memory_limit=limit)
         for message in (READ_FAILED, PARSE_FAILED):
             self.assertEqual(message.format(windows_path(parameter_file)), self.box()["text"])
