@@ -43,9 +43,8 @@ bool pictographBeforeJoiner(std::u16string_view text, size_t i) {
 // an even count of them.
 bool evenIndicatorsBefore(std::u16string_view text, size_t i) {
     size_t run = 0;
-    for (size_t at = i;
-         at > 0 && graphemeBreakOf(characterAt(text, startBefore(text, at))) ==
-                       Break::Regional_Indicator;
+    for (size_t at = i; at > 0 && graphemeBreakOf(characterAt(text, startBefore(text, at))) ==
+                                      Break::Regional_Indicator;
          at = startBefore(text, at)) {
         ++run;
     }
@@ -61,21 +60,21 @@ bool mayCutAt(std::u16string_view text, size_t i) {
     if (before == Break::CR && after == Break::LF) return false;  // GB3
     if (isControl(before) || isControl(after)) return true;       // GB4, GB5
     switch (before) {                                             // GB6 to GB8
-    case Break::L:
-        if (after == Break::L || after == Break::V || after == Break::LV || after == Break::LVT) {
-            return false;
-        }
-        break;
-    case Break::LV:
-    case Break::V:
-        if (after == Break::V || after == Break::T) return false;
-        break;
-    case Break::LVT:
-    case Break::T:
-        if (after == Break::T) return false;
-        break;
-    default:
-        break;
+        case Break::L:
+            if (after == Break::L || after == Break::V || after == Break::LV ||
+                after == Break::LVT) {
+                return false;
+            }
+            break;
+        case Break::LV:
+        case Break::V:
+            if (after == Break::V || after == Break::T) return false;
+            break;
+        case Break::LVT:
+        case Break::T:
+            if (after == Break::T) return false;
+            break;
+        default: break;
     }
     if (after == Break::Extend || after == Break::ZWJ || after == Break::SpacingMark) {
         return false;  // GB9, GB9a

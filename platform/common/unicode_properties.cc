@@ -13,8 +13,9 @@ namespace {
 // The range of the sorted `ranges` that holds `c`, or null.
 template <class Ranges>
 const auto* rangeOf(const Ranges& ranges, char32_t c) {
-    const auto* after = std::upper_bound(std::begin(ranges), std::end(ranges), c,
-                                         [](char32_t value, const auto& r) { return value < r.first; });
+    const auto* after =
+        std::upper_bound(std::begin(ranges), std::end(ranges), c,
+                         [](char32_t value, const auto& r) { return value < r.first; });
     return after != std::begin(ranges) && c <= (after - 1)->last ? after - 1 : nullptr;
 }
 

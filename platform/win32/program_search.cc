@@ -41,13 +41,12 @@ std::u16string registeredPath(const std::u16string& name) {
     using GetValue = decltype(::RegGetValueW);
     static auto* const getValue = systemFunction<GetValue>(L"advapi32.dll", "RegGetValueW");
     if (!getValue) return {};
-    const std::u16string key =
-        u"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name;
+    const std::u16string key = u"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name;
     for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         wchar_t value[MAX_PATH] = {};
         DWORD size = sizeof value;
-        if (getValue(root, wide(key), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr,
-                     value, &size) != ERROR_SUCCESS) {
+        if (getValue(root, wide(key), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, value,
+                     &size) != ERROR_SUCCESS) {
             continue;
         }
         std::u16string path = fromWide(value);
