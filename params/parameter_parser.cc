@@ -73,24 +73,64 @@ FileShape fileShape(std::u16string_view text, platform::TextEncoding readAs) {
     return nulInEveryOther ? FileShape::utf16WithoutMark : FileShape::plain;
 }
 
-// The quote that the last token of the file leaves open, if any; `line` is
-// the token's first line.
-std::optional<OpenQuote> openQuote(std::u16string_view last, int32_t line) {
-    const size_t quote = unclosedQuote(last, parameterFileQuotes);
-    if (quote == std::u16string_view::npos) return std::nullopt;
-    OpenQuote open;
-    open.line = line + static_cast<int32_t>(std::count(last.begin(), last.begin() + quote, u'\n'));
-    const size_t lineStart = last.rfind(u'\n', quote) + 1;  // npos + 1 is 0
-    const size_t lineEnd = std::min(last.find(u'\n', quote), last.size());
-    open.lineText = last.substr(lineStart, std::min(lineEnd - lineStart, ignoredTokenKept));
-    for (size_t start = lineEnd; start < last.size();) {
-        const size_t end = std::min(last.find(u'\n', start + 1), last.size());
-        const std::u16string_view after = last.substr(start + 1, end - start - 1);
-        if (after.find_first_not_of(u" \t\r") != std::u16string_view::npos) ++open.linesAfter;
-        start = end;
+// What the file's lines show as they are read: whether one holds more than
+// blanks, and the double quote that no later one closes. With one quote
+// character the quotes pair in their order (a stretch runs to the next
+// quote), so the quote left open is the last one of an odd count, wherever
+// the lines that hold it are cut; only the start of the current line is
+// kept.
+class LineFacts {
+public:
+    void feed(std::u16string_view piece) {
+        for (;;) {
+            const size_t stop = piece.find_first_of(u"\n\"");
+            take(piece.substr(0, stop));
+            if (stop == std::u16string_view::npos) return;
+            if (piece[stop] == u'\n') {
+                endLine();
+                ++line_;
+            } else {
+                take(piece.substr(stop, 1));
+                if (open_) {
+                    open_.reset();
+                } else {
+                    open_ = OpenQuote{line_, {}, 0};
+                }
+            }
+            piece.remove_prefix(stop + 1);
+        }
     }
-    return open;
-}
+
+    void finish() { endLine(); }
+
+    bool hasText() const { return hasText_; }
+    const std::optional<OpenQuote>& openQuote() const { return open_; }
+
+private:
+    void take(std::u16string_view run) {
+        if (!lineHasText_ && run.find_first_not_of(u" \t\r") != std::u16string_view::npos) {
+            lineHasText_ = true;
+        }
+        lineStart_ += run.substr(0, ignoredTokenKept - lineStart_.size());
+    }
+
+    void endLine() {
+        hasText_ = hasText_ || lineHasText_;
+        if (open_ && open_->line == line_) {
+            open_->lineText = lineStart_;
+        } else if (open_ && lineHasText_) {
+            ++open_->linesAfter;
+        }
+        lineStart_.clear();
+        lineHasText_ = false;
+    }
+
+    int32_t line_ = 1;
+    std::u16string lineStart_;  // up to `ignoredTokenKept` units
+    bool lineHasText_ = false;
+    bool hasText_ = false;
+    std::optional<OpenQuote> open_;
+};
 
 }  // namespace
 
@@ -243,36 +283,48 @@ platform::FileRead ParameterParser::applyParameterFile() {
     ParameterFileFacts& facts = record.file;
     std::u16string start;  // of the text, for its shape
     platform::BadBytes badBytes;
+    LineFacts lineFacts;
     // Each line is applied as soon as it has been read, so that the file's
     // text is never held whole, and a line gathered from several pieces of
-    // it gives its storage to its value.
-    TokenStream lines(u"\n", parameterFileQuotes, [&](StreamedToken& token) {
-        const auto line = static_cast<int32_t>(token.delimitersBefore + 1);
-        if (token.text.find_first_not_of(u" \t\r") != std::u16string_view::npos) {
-            facts.hasText = true;
-        }
-        if (token.quoteOpen) facts.openQuote = openQuote(token.text, line);
-        // Bytes that are not UTF-8 are read as U+FFFD: once the reader has
-        // met such bytes, the first line that holds them as read is theirs.
-        if (badBytes.seen && !facts.badBytes &&
-            token.text.find(platform::replacementCharacter) != std::u16string_view::npos &&
-            token.text.find(badBytes.asRead()) != std::u16string_view::npos) {
-            facts.badBytes = BadBytesLine{
-                line, std::u16string(token.text.substr(0, ignoredTokenKept)), badBytes};
-        }
-        origin = {OptionOrigin::Kind::parameterFile, line};
-        applyOption(token.text, token.gathered, false);
-    });
+    // it gives its storage to its value. A line whose value is not taken
+    // (no option, or one already given) is kept only as far as a warning
+    // quotes it.
+    TokenStream lines(
+        u"\n", parameterFileQuotes,
+        [&](StreamedToken& token) {
+            const auto line = static_cast<int32_t>(token.delimitersBefore + 1);
+            // Bytes that are not UTF-8 are read as U+FFFD: once the reader
+            // has met such bytes, the first line that holds them as read is
+            // theirs.
+            if (badBytes.seen && !facts.badBytes &&
+                token.text.find(platform::replacementCharacter) != std::u16string_view::npos &&
+                token.text.find(badBytes.asRead()) != std::u16string_view::npos) {
+                facts.badBytes = BadBytesLine{
+                    line, std::u16string(token.text.substr(0, ignoredTokenKept)), badBytes};
+            }
+            origin = {OptionOrigin::Kind::parameterFile, line};
+            applyOption(token.text, token.cut ? nullptr : token.gathered, false);
+        },
+        [&](std::u16string_view lineStart) {
+            std::u16string_view value;
+            const OptionEntry* option = matchingOption(lineStart, value);
+            return option && option->given && !(parameters.*option->given);
+        },
+        ignoredTokenKept);
     platform::FileRead read = platform::readParameterFile(
         parameters.paramFile,
         [&](std::u16string_view piece, size_t unitsAfter) {
             if (start.size() < shapeLength) start += piece.substr(0, shapeLength - start.size());
+            lineFacts.feed(piece);
             lines.feed(piece, unitsAfter);
             return true;
         },
         &facts.readAs, &badBytes);
     if (!read) return read;
     lines.finish();
+    lineFacts.finish();
+    facts.hasText = lineFacts.hasText();
+    facts.openQuote = lineFacts.openQuote();
     facts.shape = fileShape(start, facts.readAs);
     return read;
 }

@@ -83,6 +83,17 @@ void TokenStream::finish() {
 }
 
 void TokenStream::gather(std::u16string_view part, size_t unitsAfter) {
+    if (cut_) return;
+    if (wanted_ && !asked_ && gathered_.size() + part.size() >= startKept_) {
+        asked_ = true;
+        const size_t toStart = startKept_ - gathered_.size();
+        gathered_.append(part.substr(0, toStart));
+        if (!wanted_(gathered_)) {
+            cut_ = true;
+            return;
+        }
+        part.remove_prefix(toStart);
+    }
     const size_t size = gathered_.size() + part.size();
     if (size > gathered_.capacity() && size >= largeToken && unitsAfter != 0) {
         gathered_.reserve(size + unitsAfter);
@@ -91,9 +102,16 @@ void TokenStream::gather(std::u16string_view part, size_t unitsAfter) {
 }
 
 void TokenStream::hand(std::u16string_view text, std::u16string* gathered) {
-    StreamedToken token{text, gathered, tokenDelimitersBefore_, openQuote_ != 0};
+    StreamedToken token{text, gathered, tokenDelimitersBefore_, openQuote_ != 0, cut_};
     take_(token);
-    gathered_.clear();
+    // A large token that the taker left is not kept for the next one.
+    if (gathered_.capacity() >= largeToken) {
+        std::u16string().swap(gathered_);
+    } else {
+        gathered_.clear();
+    }
+    asked_ = false;
+    cut_ = false;
 }
 
 TokenList splitTokens(std::u16string_view input, std::u16string_view delimiters,

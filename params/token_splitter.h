@@ -32,18 +32,29 @@ struct StreamedToken {
     size_t delimitersBefore;
     // The last token, which a quote that nothing closes runs to the end.
     bool quoteOpen;
+    // Only the token's start, which the stream's `Wanted` did not want whole.
+    bool cut;
 };
 
 // The same tokens of a text that arrives piece by piece, each handed over as
 // soon as it ends, so that a large text is cut without being held whole: a
 // token that lies within one piece is a view into it, only one that spans
-// pieces is gathered.
+// pieces is gathered, and only as far as it is wanted.
 class TokenStream {
 public:
     using Take = std::function<void(StreamedToken& token)>;
+    // Whether a token that spans pieces is wanted whole, asked once with its
+    // first `startKept` units; one that is not is handed over with that
+    // start alone (`cut`), so that it costs no more however long it runs.
+    using Wanted = std::function<bool(std::u16string_view start)>;
 
-    TokenStream(std::u16string_view delimiters, std::u16string_view quotes, Take take)
-        : delimiters_(delimiters), quotes_(quotes), take_(std::move(take)) {}
+    TokenStream(std::u16string_view delimiters, std::u16string_view quotes, Take take,
+                Wanted wanted = {}, size_t startKept = 0)
+        : delimiters_(delimiters),
+          quotes_(quotes),
+          take_(std::move(take)),
+          wanted_(std::move(wanted)),
+          startKept_(startKept) {}
 
     // `unitsAfter`: at most how many units the pieces after this one hold,
     // when known; a large token that spans pieces then gets its room once,
@@ -61,6 +72,10 @@ private:
     std::u16string_view delimiters_;
     std::u16string_view quotes_;
     Take take_;
+    Wanted wanted_;
+    size_t startKept_;
+    bool asked_ = false;  // whether `wanted_` was asked about the token
+    bool cut_ = false;    // the token's start is all that is kept of it
     bool inToken_ = false;
     char16_t openQuote_ = 0;  // the quote of the stretch the input is in, or 0
     size_t delimitersSeen_ = 0;

@@ -23,4 +23,8 @@ inline FileRead readFailed(std::u16string reason) {
 // The failure of a file whose text does not fit into the memory that is left.
 FileRead readOutOfMemory();
 
+// The failure of a file whose size or content changed while it was read:
+// what was read is neither the file as it was nor as it is.
+FileRead readChangedWhileRead();
+
 }  // namespace platform

@@ -14,4 +14,9 @@ namespace platform {
 // search path does not hold. Empty when it would start.
 std::u16string startProblem(const SHELLEXECUTEINFO& request);
 
+// The file that the shell, handed `request`, would start for a program named
+// without a folder, found where the run looks for it; empty for a file named
+// with its folder, and when nothing of that name is found.
+std::u16string startedFile(const SHELLEXECUTEINFO& request);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/answers.h"
+#include "app/report/command_warnings.h"
 #include "app/report/message_text.h"
 #include "app/report/parameter_file_failure.h"
 #include "app/report/prompt_buttons.h"
@@ -120,6 +121,7 @@ std::u16string checkReport(const ParameterParser& parser, bool fileRead,
         }
         report += buttonsLine(parameters) + u'\n';
         report += timeoutLine(parameters) + u'\n';
+        for (const std::u16string& line : startedFileLines(parser)) report += line + u'\n';
     } else {
         report += messageText("The parameter file cannot be read; a run shows these messages "
                               "and starts nothing:") +

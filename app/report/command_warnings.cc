@@ -56,13 +56,33 @@ std::u16string commandProblem(Setting setting, const std::u16string& command) {
                        {{u"file", platform::visibleExcerpt(file)}, {u"problem", problem}});
 }
 
+const std::u16string& commandOf(const Parameters& parameters, Setting setting) {
+    return setting == Setting::command1 ? parameters.command1 : parameters.command2;
+}
+
 }  // namespace
+
+std::vector<std::u16string> startedFileLines(const ParameterParser& parser) {
+    std::vector<std::u16string> lines;
+    for (const Setting setting : {Setting::command1, Setting::command2}) {
+        const std::u16string& command = commandOf(parser.parameters, setting);
+        if (command.empty()) continue;
+        const FileAndParameters launch = commandFileAndParameters(command, nullptr);
+        const std::u16string_view file = fileAsTheShellReadsIt(launch.file);
+        if (file.empty()) continue;
+        const std::u16string started = platform::startedFile(ShellRequest(file, launch.parameters).info);
+        if (started.empty()) continue;
+        lines.push_back(messageText("{option} starts {file}",
+                                    {{u"option", optionOf(setting).name},
+                                     {u"file", platform::visibleText(started, false)}}));
+    }
+    return lines;
+}
 
 std::vector<PlacedWarning> commandWarnings(const ParameterParser& parser) {
     std::vector<PlacedWarning> warnings;
     for (const Setting setting : {Setting::command1, Setting::command2}) {
-        const std::u16string& command =
-            setting == Setting::command1 ? parser.parameters.command1 : parser.parameters.command2;
+        const std::u16string& command = commandOf(parser.parameters, setting);
         if (command.empty()) continue;
         const std::u16string problem = commandProblem(setting, command);
         if (problem.empty()) continue;

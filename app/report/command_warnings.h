@@ -12,3 +12,7 @@
 // shortcut's target, a folder) and looked at by the system without starting
 // it.
 std::vector<PlacedWarning> commandWarnings(const ParameterParser& parser);
+
+// One for each command whose program is named without a folder: the file
+// that the run would start for it, found where the run looks.
+std::vector<std::u16string> startedFileLines(const ParameterParser& parser);

@@ -6,11 +6,12 @@
 
 namespace platform {
 
-// The last place at or before `position` where `text` may be cut: never
-// inside a surrogate pair, before a combining mark, a variation selector or
-// an emoji modifier, beside a joiner, inside a CR LF, a Hangul syllable of
-// jamo or a pair of regional indicators (a flag). 0 and the text's end are
-// such places.
+// The last place at or before `position` where `text` may be cut: a
+// boundary of grapheme clusters as Unicode's text segmentation finds them
+// (never inside a surrogate pair, before a mark, a spacing mark or an emoji
+// modifier, inside an emoji joined by ZWJ, a CR LF, a Hangul syllable of
+// jamo or a flag), with the character properties of the Unicode Character
+// Database. 0 and the text's end are such places.
 size_t graphemeCut(std::u16string_view text, size_t position);
 
 }  // namespace platform

@@ -103,11 +103,11 @@ void TextDecoder::decode(std::string_view bytes) {
 
 void TextDecoder::appendUtf8(std::string_view bytes) {
     if (badBytes_.seen) {
-        text_ += decodeUtf8(bytes);
+        appendDecodedUtf8(text_, bytes);
         return;
     }
     size_t malformed = std::string_view::npos;
-    text_ += decodeUtf8(bytes, &malformed);
+    appendDecodedUtf8(text_, bytes, &malformed);
     if (malformed == std::string_view::npos) return;
     // Enough of the line to show the bytes among their neighbours.
     constexpr size_t shownAround = 24;

@@ -25,10 +25,22 @@ public:
     void sizeKnown(uint64_t size) override { bytesLeft_ = size; }
 
     bool append(std::string_view bytes) override {
-        bytesLeft_ -= std::min<uint64_t>(bytesLeft_, bytes.size());
+        // Bytes past the size: the file grew while it was read (or tells no
+        // size, as /proc does), and none of them is taken.
+        if (bytes.size() > bytesLeft_) {
+            changed_ = true;
+            return false;
+        }
+        bytesLeft_ -= bytes.size();
         decoder_.feed(bytes);
-        return handOn();
+        if (handOn()) return true;
+        wantsNoMore_ = true;
+        return false;
     }
+
+    // Whether the bytes given were not the file's as its size said: more of
+    // them, or an end before the size was reached.
+    bool sawChange() const { return changed_ || (!wantsNoMore_ && bytesLeft_ != 0); }
 
     void finish() {
         bytesLeft_ = 0;
@@ -58,12 +70,18 @@ private:
     const TextPieceTaker& take_;
     BadBytes* badBytes_;
     uint64_t bytesLeft_ = 0;
+    bool changed_ = false;
+    bool wantsNoMore_ = false;
 };
 
 }  // namespace
 
 FileRead readOutOfMemory() {
     return readFailed(decodeUtf8(localized("not enough memory is left to read it")));
+}
+
+FileRead readChangedWhileRead() {
+    return readFailed(decodeUtf8(localized("it changed while it was read")));
 }
 
 FileRead readTextInPieces(const std::u16string& path, const TextPieceTaker& take,
@@ -78,6 +96,7 @@ FileRead readTextInPieces(const ByteReader& readBytes, const TextPieceTaker& tak
         DecodingSink sink(take, badBytes);
         FileRead read = readBytes(sink);
         if (!read) return read;
+        if (sink.sawChange()) return readChangedWhileRead();
         sink.finish();
         if (readAs) *readAs = sink.encoding();
     } catch (const std::bad_alloc&) {

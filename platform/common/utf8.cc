@@ -43,11 +43,13 @@ constexpr bool isEscapedByte(char16_t c) {
     return c >= escapeBase + 0x80 && c <= escapeBase + 0xFF;
 }
 
-std::u16string decode(std::string_view bytes, bool escape, size_t* firstMalformed = nullptr) {
+void decodeOnto(std::u16string& text, std::string_view bytes, bool escape,
+                size_t* firstMalformed = nullptr) {
     // A byte gives at most one unit: the text is written in place, then cut
     // to its length.
-    std::u16string text(bytes.size(), u'\0');
-    char16_t* out = text.data();
+    const size_t from = text.size();
+    text.resize(from + bytes.size());
+    char16_t* out = text.data() + from;
     size_t i = 0;
     while (i < bytes.size()) {
         const auto byte = static_cast<uint8_t>(bytes[i]);
@@ -77,6 +79,11 @@ std::u16string decode(std::string_view bytes, bool escape, size_t* firstMalforme
         }
     }
     text.resize(static_cast<size_t>(out - text.data()));
+}
+
+std::u16string decode(std::string_view bytes, bool escape) {
+    std::u16string text;
+    decodeOnto(text, bytes, escape);
     return text;
 }
 
@@ -119,7 +126,14 @@ std::u16string decodeUtf8(std::string_view bytes) {
 
 std::u16string decodeUtf8(std::string_view bytes, size_t* firstMalformed) {
     if (firstMalformed) *firstMalformed = std::string_view::npos;
-    return decode(bytes, false, firstMalformed);
+    std::u16string text;
+    decodeOnto(text, bytes, false, firstMalformed);
+    return text;
+}
+
+void appendDecodedUtf8(std::u16string& text, std::string_view bytes, size_t* firstMalformed) {
+    if (firstMalformed) *firstMalformed = std::string_view::npos;
+    decodeOnto(text, bytes, false, firstMalformed);
 }
 
 std::string encodeUtf8(std::u16string_view text) {

@@ -54,6 +54,10 @@ std::u16string decodeUtf8(std::string_view bytes);
 // gets where the first one begins (std::string_view::npos when none does).
 std::u16string decodeUtf8(std::string_view bytes, size_t* firstMalformed);
 
+// The same, onto the end of `text`, which allocates nothing where it has room.
+void appendDecodedUtf8(std::u16string& text, std::string_view bytes,
+                       size_t* firstMalformed = nullptr);
+
 // UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD. This is
 // the form of a text that is shown.
 std::string encodeUtf8(std::u16string_view text);

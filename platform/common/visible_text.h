@@ -10,15 +10,16 @@ namespace platform {
 
 // Tabs and, when kept, line feeds stay; every other control character
 // appears as ^X or <U+XXXX>, and so do the bidirectional controls and the
-// invisible format characters (<U+202E>).
+// other default ignorable characters but the joiners and the variation
+// selectors (<U+202E>, <U+3164>, <U+E0041>).
 std::u16string visibleText(std::u16string_view text, bool keepLineFeeds);
 
-// A character's number as Unicode writes it: U+212A.
-std::u16string codePointText(char16_t c);
+// A character's number as Unicode writes it: U+212A, U+E0041.
+std::u16string codePointText(char32_t c);
 
 // A value as a one-line message quotes it: its first `characters` (a
-// surrogate pair counts once) made visible, line feeds included, and "..."
-// where it was cut.
+// surrogate pair counts once), never cut inside a grapheme cluster, made
+// visible, line feeds included, and "..." where it was cut.
 std::u16string visibleExcerpt(std::u16string_view value, size_t characters = 80);
 
 }  // namespace platform

@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/localized.h"
 #include "platform/posix/open_file_bytes.h"
 #include "platform/posix/owned_descriptor.h"
@@ -50,16 +48,16 @@ FileRead systemPathOf(const std::u16string& path, std::string& nativePath) {
     return {};
 }
 
-FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+FileRead readRegularFile(const std::u16string& path, ByteSink& sink) {
     std::string nativePath;
     if (FileRead valid = systemPathOf(path, nativePath); !valid) return valid;
     const OwnedDescriptor file(
         open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) return systemFailure();
-    return readOpenFile(file.get(), sink, limit);
+    return readOpenFile(file.get(), sink);
 }
 
-FileRead readOpenFile(int descriptor, ByteSink& sink, uint64_t limit) {
+FileRead readOpenFile(int descriptor, ByteSink& sink) {
     struct stat status;
     if (fstat(descriptor, &status) != 0) return systemFailure();
     if (!S_ISREG(status.st_mode)) return notRegular(status.st_mode);
@@ -67,14 +65,19 @@ FileRead readOpenFile(int descriptor, ByteSink& sink, uint64_t limit) {
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return systemFailure();
     sink.sizeKnown(static_cast<uint64_t>(status.st_size));
     char chunk[1 << 16];
-    while (limit > 0) {
-        const ssize_t count =
-            read(descriptor, chunk, static_cast<size_t>(std::min<uint64_t>(limit, sizeof chunk)));
+    for (;;) {
+        const ssize_t count = read(descriptor, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) return systemFailure();
         if (count == 0) break;
-        if (!sink.append({chunk, static_cast<size_t>(count)})) break;
-        limit -= static_cast<uint64_t>(count);
+        if (!sink.append({chunk, static_cast<size_t>(count)})) return {};
+    }
+    // Written to while it was read, though its end came where the size said.
+    struct stat atEnd;
+    if (fstat(descriptor, &atEnd) != 0) return systemFailure();
+    if (atEnd.st_size != status.st_size || atEnd.st_mtim.tv_sec != status.st_mtim.tv_sec ||
+        atEnd.st_mtim.tv_nsec != status.st_mtim.tv_nsec) {
+        return readChangedWhileRead();
     }
     return {};
 }

@@ -2,7 +2,6 @@
 // The bytes of a file that is already open, as readRegularFile reads them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "platform/file_bytes.h"
@@ -16,6 +15,6 @@ FileRead systemPathOf(const std::u16string& path, std::string& nativePath);
 // Hands the bytes of the open `descriptor` to `sink`, as readRegularFile
 // does, once it has found it a regular file; it may be open without waiting
 // (O_NONBLOCK). The descriptor stays open.
-FileRead readOpenFile(int descriptor, ByteSink& sink, uint64_t limit = UINT64_MAX);
+FileRead readOpenFile(int descriptor, ByteSink& sink);
 
 }  // namespace platform

@@ -232,6 +232,12 @@ std::u16string startProblem(const SHELLEXECUTEINFO& request) {
     return decodeUtf8(problem);
 }
 
+std::u16string startedFile(const SHELLEXECUTEINFO& request) {
+    const std::string file = nativeText(request.lpFile);
+    if (file.empty() || file.find('/') != std::string::npos) return {};
+    return decodeUtf8Escaped(findOnSearchPath(file));
+}
+
 std::string documentFailure(const std::string& path, bool folder, const std::string& openFailure) {
     const Handler handler = handlerOf(path);
     if (!folder && (handler.programType || looksLikeProgram(path)) && onNoexecMount(path)) {

@@ -4,8 +4,6 @@
 // is refused by its type, after the open and before any read.
 #include "platform/file_bytes.h"
 
-#include <algorithm>
-
 #include "platform/localized.h"
 #include "platform/common/utf8.h"
 
@@ -60,7 +58,7 @@ bool isFolder(const std::u16string& path) {
 
 }  // namespace
 
-FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t limit) {
+FileRead readRegularFile(const std::u16string& path, ByteSink& sink) {
     if (path.empty()) return failed(localized("the path is empty"));
     if (path.find(u'\0') != std::u16string::npos) {
         return failed(localized("the path holds a NUL character"));
@@ -82,13 +80,21 @@ FileRead readRegularFile(const std::u16string& path, ByteSink& sink, uint64_t li
     sink.sizeKnown((static_cast<uint64_t>(information.nFileSizeHigh) << 32) |
                    information.nFileSizeLow);
     char chunk[1 << 16];
-    while (limit > 0) {
+    for (;;) {
         DWORD count = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min<uint64_t>(limit, sizeof chunk));
-        if (!::ReadFile(handle, chunk, wanted, &count, nullptr)) return systemFailure(::GetLastError());
+        if (!::ReadFile(handle, chunk, sizeof chunk, &count, nullptr)) {
+            return systemFailure(::GetLastError());
+        }
         if (count == 0) break;
-        if (!sink.append({chunk, count})) break;
-        limit -= count;
+        if (!sink.append({chunk, count})) return {};
+    }
+    // Written to while it was read, though its end came where the size said.
+    BY_HANDLE_FILE_INFORMATION atEnd;
+    if (!::GetFileInformationByHandle(handle, &atEnd)) return systemFailure(::GetLastError());
+    if (atEnd.nFileSizeHigh != information.nFileSizeHigh ||
+        atEnd.nFileSizeLow != information.nFileSizeLow ||
+        ::CompareFileTime(&atEnd.ftLastWriteTime, &information.ftLastWriteTime) != 0) {
+        return readChangedWhileRead();
     }
     return {};
 }

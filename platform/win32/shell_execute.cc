@@ -13,6 +13,7 @@
 #include "platform/common/shortcut_text.h"
 #include "platform/common/utf8.h"
 #include "platform/win32/com_scope.h"
+#include "platform/win32/program_search.h"
 #include "platform/win32/shell_link.h"
 #include "platform/win32/system_library.h"
 #include "platform/withdraw_boxes.h"
@@ -85,6 +86,20 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
     // The run has decided: a prompt still up after a timeout goes before
     // the shell can show a box of its own about the command.
     withdrawOtherThreadsBoxes();
+    // The shell would look for a bare name in the working folder first.
+    std::u16string program;
+    if (shell.lpFile && isBareName(reinterpret_cast<const char16_t*>(shell.lpFile))) {
+        const std::u16string name = reinterpret_cast<const char16_t*>(shell.lpFile);
+        program = findProgram(name);
+        if (program.empty()) {
+            const std::u16string reason = decodeUtf8(
+                localized("There is no program of this name on PATH, nor such a file."));
+            reportUnstartedCommand(name.c_str(), reason.c_str());
+            ::SetLastError(ERROR_FILE_NOT_FOUND);
+            return false;
+        }
+        shell.lpFile = reinterpret_cast<const wchar_t*>(program.c_str());
+    }
     ComScope com;
     if (shell.lpFile && hasLinkEnding(shell.lpFile)) {
         // The shell follows a link to a link without end when they form a

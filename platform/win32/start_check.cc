@@ -1,6 +1,7 @@
 // What would keep a command from starting as written on Windows: the file's
-// existence, a program on the search path, and the shell's associations of
-// a document's type, looked at without starting anything.
+// existence, a program where the run looks for it (never the working
+// folder), and the shell's associations of a document's type, looked at
+// without starting anything.
 #include "platform/start_check.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/localized.h"
 #include "platform/shell_execute.h"
 #include "platform/common/utf8.h"
+#include "platform/win32/program_search.h"
 #include "platform/win32/system_library.h"
 
 #include <windows.h>
@@ -29,10 +31,6 @@ std::u16string filled(const char* english, const std::u16string& value) {
 
 const wchar_t* wide(const std::u16string& value) {
     return reinterpret_cast<const wchar_t*>(value.c_str());
-}
-
-bool isBareName(const std::u16string& file) {
-    return file.find_first_of(u"\\/:") == std::u16string::npos;
 }
 
 // The file's extension with its dot, or empty.
@@ -70,18 +68,6 @@ std::u16string associatedApplication(const std::u16string& extension) {
     return {};
 }
 
-// A program named without a folder, where the shell looks for it: its own
-// list of applications, the system's folders and PATH.
-bool programOnSearchPath(const std::u16string& file) {
-    wchar_t found[MAX_PATH] = {};
-    if (::SearchPathW(nullptr, wide(file), L".exe", MAX_PATH, found, nullptr) != 0) return true;
-    auto* const findExecutable =
-        systemFunction<decltype(::FindExecutableW)>(L"shell32.dll", "FindExecutableW");
-    if (!findExecutable) return false;
-    ::HINSTANCE result = findExecutable(wide(file), nullptr, found);
-    return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
 // Whether the file begins as every Windows program does, with "MZ".
 bool beginsAsAProgram(const std::u16string& file) {
     const ::HANDLE handle = ::CreateFileW(wide(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -108,7 +94,7 @@ std::u16string documentProblem(const std::u16string& file) {
 
 std::u16string fileProblem(const std::u16string& file) {
     if (isBareName(file)) {
-        if (programOnSearchPath(file)) return {};
+        if (!findProgram(file).empty()) return {};
         return text("no program of this name on PATH, nor such a file");
     }
     const ::DWORD attributes = ::GetFileAttributesW(wide(file));
@@ -118,6 +104,11 @@ std::u16string fileProblem(const std::u16string& file) {
 }
 
 }  // namespace
+
+std::u16string startedFile(const SHELLEXECUTEINFO& request) {
+    if (!request.lpFile) return {};
+    return findProgram(std::u16string(request.lpFile));
+}
 
 std::u16string startProblem(const SHELLEXECUTEINFO& request) {
     if (!request.lpFile) return {};

@@ -58,6 +58,7 @@ struct State {
     std::map<std::u16string, std::u16string> shortcutTargets;
     BOOL shellResult = 1;
     std::map<std::u16string, std::u16string> startProblems;
+    std::map<std::u16string, std::u16string> startedFiles;
     HWND foregroundWindow = nullptr;
     bool hasStandardStreams = true;
     bool streamsReachable = false;
@@ -123,6 +124,7 @@ void reset() {
     s.shortcutTargets.clear();
     s.shellResult = 1;
     s.startProblems.clear();
+    s.startedFiles.clear();
     s.foregroundWindow = nullptr;
     s.hasStandardStreams = true;
     s.streamsReachable = false;
@@ -244,6 +246,11 @@ void setShellResult(BOOL result) {
 void setStartProblem(const std::u16string& file, const std::u16string& problem) {
     std::lock_guard lock(state().mutex);
     state().startProblems[file] = problem;
+}
+
+void setStartedFile(const std::u16string& file, const std::u16string& path) {
+    std::lock_guard lock(state().mutex);
+    state().startedFiles[file] = path;
 }
 
 void setForegroundWindow(HWND window) {
@@ -472,6 +479,12 @@ std::u16string startProblem(const SHELLEXECUTEINFO& request) {
             .parameters = textOf(request.lpParameters)});
     const auto found = state().startProblems.find(textOf(request.lpFile));
     return found == state().startProblems.end() ? std::u16string() : found->second;
+}
+
+std::u16string startedFile(const SHELLEXECUTEINFO& request) {
+    std::lock_guard lock(state().mutex);
+    const auto found = state().startedFiles.find(textOf(request.lpFile));
+    return found == state().startedFiles.end() ? std::u16string() : found->second;
 }
 
 }  // namespace platform

@@ -91,6 +91,8 @@ void setShellResult(BOOL result);
 // What startProblem() says of a request for this file (the file browser's
 // name for a folder); nothing for any other.
 void setStartProblem(const std::u16string& file, const std::u16string& problem);
+// What startedFile() says of a request for this file; nothing for any other.
+void setStartedFile(const std::u16string& file, const std::u16string& path);
 void setForegroundWindow(HWND window);
 
 // Standard streams: true by default, as a console program has them.

@@ -65,4 +65,22 @@ TEST_F(SettingSourcesTest, IgnoredTokensAreKeptCutAndCounted) {
     EXPECT_EQ(record().ignoredTokensLeftOut, 151 - ignoredTokensKept);
 }
 
+TEST_F(SettingSourcesTest, LongLinesThatGiveNoValueAreReadForTheirFactsAlone) {
+    // Each long line spans several of the reader's pieces. The value of the
+    // second is not taken, as the command line gives -text=; the quote that
+    // nothing closes lies far into the fourth.
+    const std::string longText(300'000, 'x');
+    writeParameterFile("-caption=A\n-text=" + longText + "\n" + std::string(300'000, ' ') +
+                       "-x\n# " + longText + " \"open\nafter one\n\n \t\nafter two");
+    ASSERT_TRUE(prepareRun(nullptr, u"-text=given"));
+    EXPECT_EQ(appState().parser.parameters.text, u"given");
+    EXPECT_EQ(appState().parser.parameters.caption, u"A");
+    const ParameterFileFacts& facts = record().file;
+    ASSERT_TRUE(facts.openQuote);
+    EXPECT_EQ(facts.openQuote->line, 4);
+    EXPECT_EQ(facts.openQuote->lineText, u"# " + std::u16string(ignoredTokenKept - 2, u'x'));
+    EXPECT_EQ(facts.openQuote->linesAfter, 2u);
+    EXPECT_TRUE(record().ignoredTokens.empty());
+}
+
 }  // namespace

@@ -61,6 +61,35 @@ TEST(TokenSplitterTest, StreamCountsTheDelimitersBeforeEachTokenAndTellsAnOpenQu
     }
 }
 
+TEST(TokenSplitterTest, StreamKeepsOnlyTheStartOfATokenThatIsNotWantedWhole) {
+    // Two tokens of a million units each, fed in pieces: the one wanted
+    // whole is handed over whole, the other as its start, and its storage
+    // never holds more than that.
+    const std::u16string rest(1'000'000, u'x');
+    const std::u16string input = u"keep" + rest + u"\ndrop" + rest + u"\n";
+    std::vector<std::u16string> asked;
+    std::vector<std::pair<std::u16string, bool>> handed;
+    size_t largestStorage = 0;
+    TokenStream stream(
+        u"\n", u"\"",
+        [&](StreamedToken& token) {
+            handed.emplace_back(token.text, token.cut);
+            if (token.cut) largestStorage = std::max(largestStorage, token.gathered->capacity());
+        },
+        [&](std::u16string_view start) {
+            asked.emplace_back(start);
+            return start.starts_with(u"keep");
+        },
+        8);
+    for (size_t at = 0; at < input.size(); at += 4096) stream.feed(input.substr(at, 4096));
+    stream.finish();
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"keepxxxx", u"dropxxxx"}));
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], std::make_pair(u"keep" + rest, false));
+    EXPECT_EQ(handed[1], std::make_pair(std::u16string(u"dropxxxx"), true));
+    EXPECT_LT(largestStorage, 4096u);
+}
+
 TEST(TokenSplitterTest, CommandLineSplitsAtBlanksKeepingQuotedStretches) {
     expectSplits(u" ", u"\"'",
                  {

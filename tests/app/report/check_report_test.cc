@@ -60,6 +60,16 @@ TEST_F(CheckTest, TimeoutLineTellsWhatATimeoutStarts) {
     }
 }
 
+TEST_F(CheckTest, AProgramNamedWithoutAFolderIsNamedByTheFileThatStarts) {
+    platform::fake::setStartedFile(u"notepad", u"C:\\Windows\\system32\\notepad.exe");
+    writeParameterFile("-command1=notepad|a.txt\n");
+    EXPECT_EQ(runToEnd(u"--check", {}), exitSuccess);
+    const std::u16string output = platform::fake::standardOutput();
+    EXPECT_NE(output.find(u"\n-command1= starts C:\\Windows\\system32\\notepad.exe\nNo warnings."),
+              std::u16string::npos)
+        << std::string(output.begin(), output.end());
+}
+
 TEST_F(CheckTest, WarningsAreListedAndFail) {
     writeParameterFile("-comand1=x\n-buttonType=OK\n-defaultButton=3\n");
     EXPECT_EQ(runToEnd(u"--check", {}), exitFailure);

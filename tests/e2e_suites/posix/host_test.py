@@ -337,26 +337,72 @@ class PlantedCatalogueTest(e2e.Case):
 HOLD_MICROSECONDS = 2_000_000
 
 
-def held_open(case, command, held, plant, env=None):
-    """Runs `command` with each open of a path in `held`, or beneath a folder
-    in it, held for two seconds by strace; `plant` runs once the first is
+def held_call(case, command, paths, call, inject, act, env=None):
+    """Runs `command` with its calls `call` of a path in `paths`, or beneath a
+    folder in it, held by strace's `inject`; `act` runs once the first is
     held. Returns the finished run, its standard error decoded."""
     log = case.dir / "strace.log"
     log.unlink(missing_ok=True)
-    traced = ["strace", "-f", "-qq", "-o", str(log), "-e", "trace=openat",
-              "-e", f"inject=openat:delay_enter={HOLD_MICROSECONDS}"]
-    for path in held:
+    traced = ["strace", "-f", "-qq", "-o", str(log), "-e", f"trace={call}",
+              "-e", f"inject={call}:{inject}"]
+    for path in paths:
         traced += ["-P", str(path)]
     process = subprocess.Popen([*traced, "--", *command], env=env or case.env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, start_new_session=True)
     case.addCleanup(lambda: process.poll() is None and process.kill())
     # strace writes a call as it enters it, before the hold.
-    case.assertTrue(e2e.wait_for(lambda: log.exists() and "openat(" in log.read_text(),
-                                 timeout=30), "no open was held")
-    plant()
+    case.assertTrue(e2e.wait_for(lambda: log.exists() and f"{call}(" in log.read_text(),
+                                 timeout=30), f"no {call} was held")
+    act()
     stdout, stderr = process.communicate(timeout=60)
     return subprocess.CompletedProcess(command, process.returncode, stdout, stderr.decode())
+
+
+def held_open(case, command, held, plant, env=None):
+    """Each open of a path in `held` held for two seconds while `plant` runs."""
+    return held_call(case, command, held, "openat", f"delay_enter={HOLD_MICROSECONDS}", plant,
+                     env)
+
+
+def held_read(case, command, path, change):
+    """The first read of `path` held for two seconds while `change` runs."""
+    return held_call(case, command, [path], "read",
+                     f"delay_exit={HOLD_MICROSECONDS}:when=1", change)
+
+
+@unittest.skipUnless(shutil.which("strace"), "holds a read of the parameter file in strace")
+class ChangedWhileReadTest(e2e.Case):
+    """A parameter file truncated or appended to while a read of it is held:
+    the file is unreadable, with both messages and the reason, and nothing of
+    it is applied."""
+
+    def test_a_file_truncated_or_appended_to_while_it_is_read(self):
+        path = self.dir / "askParam.txt"
+        head = f"-caption=Head\n-timeout=0\n{self.command1_recording('head')}\n"
+        padding = "# padding\n" * 30_000  # some 300 KB, more than one read takes
+
+        def truncate():
+            os.truncate(path, len(head) + len(padding) // 2)
+
+        def append():
+            with open(path, "a") as out:
+                out.write(self.command1_recording("appended").replace("1=", "2=") + "\n")
+
+        for name, text, change in (("truncated", head + padding, truncate),
+                                   ("appended", head, append)):
+            for check in (False, True):
+                with self.subTest(name, check=check):
+                    path.write_text(text)
+                    run = held_read(self, [str(self.program), *(["--check"] * check)], path,
+                                    change)
+                    self.assertEqual(run.returncode, 1, run.stderr)
+                    self.assertIn(f"the parameter file {path} cannot be read: it changed while "
+                                  "it was read", run.stderr + run.stdout.decode())
+                    if not check:
+                        self.assertIn(read_failed(path), run.stderr)
+                        self.assertIn(parse_failed(path), run.stderr)
+                    self.assert_nothing_started()
 
 
 @unittest.skipUnless(IS_ROOT and shutil.which("strace"),
@@ -721,6 +767,38 @@ class ClosedStandardErrorTest(DialogCase):
 
 def memory_limit(megabytes):
     return ("prlimit", f"--as={megabytes << 20}", "--")
+
+
+class LineWithoutValueTest(e2e.Case):
+    """A long line whose value nothing takes (a comment, or an option that
+    the command line gives) costs what its warning could quote, not its
+    size: the peak of --check stays far below the file's size."""
+
+    SIZE = 200 << 20  # the whole sweep's 1 GB shows the same peak
+
+    def test_a_long_line_that_gives_no_value_costs_no_more_than_its_start(self):
+        usage = self.dir / "rusage"
+        self.env["ASKLET_RUSAGE"] = str(usage)
+        rusage = str(pathlib.Path(e2e.RECORDER).with_name("rusage"))
+        filler = b"free text " * 100_000
+        for name, line, arguments in (("comment", b"# ", []),
+                                      ("given option", b"-caption=", ["-caption=given"])):
+            with self.subTest(name):
+                with open(self.dir / "askParam.txt", "wb") as out:
+                    out.write(b"-timeout=0\n" + line)
+                    for _ in range(self.SIZE // len(filler)):
+                        out.write(filler)
+                    out.write(b"\n")
+                usage.unlink(missing_ok=True)
+                run = subprocess.run([rusage, str(self.program), "--check", *arguments],
+                                     env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stdout)
+                self.assertIn(b"-timeout=0   (parameter file, line 1)", run.stdout)
+                peak = int(usage.read_text().split()[0]) << 10
+                print(f"\n{self.SIZE >> 20} MB line, {name}: peak {peak >> 20} MiB",
+                      file=sys.stderr)
+                self.assertLess(peak, self.SIZE / 4, "peak memory")
 
 
 @unittest.skipIf(e2e.SANITIZED, "a sanitizer's runtime needs more address space than the limit")

@@ -514,6 +514,16 @@ class SilentMistakeTest(Unattended):
         self.assertIn('ask: command line: "-bogus=<U+202E>exe.pdf" is no option', stderr)
         self.assertNotIn("\u202e", stderr)
 
+    def test_invisible_characters_are_named_by_their_code_points(self):
+        # Fillers that show as a gap, marks that show nothing, tags that
+        # spell hidden text; a variation selector and the joiner stay.
+        hidden = "\u3164\u115f\uffa0\u034f\u180b\u17b4\U000e0041\U000e007f\U0001d173\U0001d17a"
+        self.write_parameters("-caption=a " + " ".join(hidden) + " b \u2764\ufe0f \U0001f408\u200d\u2b1b")
+        _, report = self.check()
+        shown = " ".join(f"<U+{ord(c):04X}>" for c in hidden)
+        self.assertIn(f"  -caption=a {shown} b \u2764\ufe0f \U0001f408\u200d\u2b1b   (parameter file",
+                      report)
+
     def test_a_million_lines_that_warn_give_a_bounded_report_as_fast_as_comments(self):
         def timed_check(line):
             self.write_parameters("-caption=A", *[line] * 1000000)

@@ -215,20 +215,22 @@ class ParameterFile(WineTestCase):
         finally:
             neighbour.communicate(timeout=ROBOT_WAIT_MS / 1000)
 
-    def test_huge_file_takes_twice_its_size_and_one_too_large_is_unreadable(self):
-        # The file's text (two bytes for each of its characters) fits in the
-        # limit, and no more copies of it; a text that cannot fit is no crash.
+    def test_huge_comment_line_costs_nothing_and_a_value_too_large_is_unreadable(self):
+        # A line that names no option is not kept, however long; a value
+        # (two bytes for each of its characters) that cannot fit in the
+        # limit is no crash.
         limit = 800 * 2**20
         self.write_parameters("-caption=huge", "-text=read")
         parameter_file = os.path.splitext(self.program)[0] + "Param.txt"
-        os.truncate(parameter_file, 300 * 2**20)  # the rest is one line of NULs
+        os.truncate(parameter_file, 1200 * 2**20)  # the rest is one line of NULs
         self.start("-timeout=-1", memory_limit=limit)
         box = self.box()
         self.assertEqual(("huge", "read"), (box["caption"], box["text"]))
         self.press("OK")
         self.finish()
 
-        os.truncate(parameter_file, 1200 * 2**20)
+        self.write_parameters("-caption=huge\n-text=", line_end="")
+        os.truncate(parameter_file, 1200 * 2**20)  # the NULs are the text's value
         self.start(f"-timeout=0 -command1={windows_path(self.recorder)}", memory_limit=limit)
         for message in (READ_FAILED, PARSE_FAILED):
             self.assertEqual(message.format(windows_path(parameter_file)), self.box()["text"])
@@ -406,6 +408,17 @@ class Prompt(WineTestCase):
         self.assertTrue(text.startswith(shown[:-1]))
         self.assertRegex(shown[:-1], "(e\u0301\u0302\u0303\u0304 ?)+$")
         self.assertNotIn(shown[-2], "e\u0301\u0302\u0303", "a letter cut from its marks")
+
+    def test_cut_keeps_spacing_marks_and_emoji_sequences_whole(self):
+        # Without blanks, so that the cut may fall between any two characters.
+        for cluster in ("\u0e01\u0e33", "\u0d9a\u0dd9", "\U0001f408\u200d\u2b1b"):
+            with self.subTest(cluster=cluster):
+                text = cluster * 40000
+                self.write_parameters(f"-text={text}")
+                shown = self.prompt("-timeout=-1", "OK")["text"]
+                self.assertTrue(shown.endswith("…"))
+                self.assertEqual(0, (len(shown) - 1) % len(cluster), "a cluster cut in two")
+                self.assertTrue(text.startswith(shown[:-1]))
 
     def test_long_text_in_a_large_message_font_fills_the_screen_and_no_more(self):
         # Twice the usual height. (Wine's text column grows with the font: at
@@ -639,6 +652,50 @@ class Launch(WineTestCase):
                 self.assert_nothing_started()
 
 
+class BareName(WineTestCase):
+    """A program named without a folder is looked for as the shell does, but
+    never in the working folder, where a shortcut's "Start in" may hold a
+    planted one."""
+
+    def setUp(self):
+        super().setUp()
+        self.on_path = os.path.join(self.folder, "on-path")
+        os.makedirs(self.on_path)
+        shutil.copy(os.environ["RECORDER_EXE"], os.path.join(self.on_path, "asklet-bare.exe"))
+        self.path_env = {"WINEPATH": windows_path(self.on_path)}
+        # The working folder is the case's folder (start()).
+        for name in ("asklet-bare.exe", "planted-only.exe"):
+            shutil.copy(os.environ["RECORDER_EXE"], os.path.join(self.folder, name))
+
+    def planted_records(self):
+        return [name for name in ("asklet-bare.log", "planted-only.log")
+                if os.path.exists(os.path.join(self.folder, name))]
+
+    def test_the_program_on_the_path_starts_and_check_names_it(self):
+        self.write_parameters("-command1=asklet-bare|bare")
+        self.start("--check", env=self.path_env)
+        report = self.box()["text"]
+        self.press("OK")
+        self.finish()
+        found = windows_path(os.path.join(self.on_path, "asklet-bare.exe"))
+        self.assertIn(f"-command1= starts {found}".lower(), report.lower())
+        self.start("-timeout=0", env=self.path_env)
+        self.finish()
+        time.sleep(QUIET_WAIT)
+        self.assertTrue(os.path.exists(os.path.join(self.on_path, "asklet-bare.log")))
+        self.assertEqual([], self.planted_records())
+
+    def test_a_program_only_in_the_working_folder_is_not_started(self):
+        self.write_parameters("-command1=planted-only|x")
+        self.start("-timeout=0", env=self.path_env)
+        told = self.box()
+        self.assertEqual("planted-only", told["caption"])
+        self.press(told["buttons"][0])
+        self.finish(exit_code=1)
+        time.sleep(QUIET_WAIT)
+        self.assertEqual([], self.planted_records())
+
+
 class ExitStatus(WineTestCase):
     """1 when the chosen command could not be started; 0 after each answer
     and the timeout is pinned by finish() in the other groups."""
@@ -817,6 +874,17 @@ class ReadsAndReports(WineTestCase):
                 locker.kill()
                 locker.communicate()
 
+    def test_a_file_that_grows_past_its_size_is_unreadable_at_its_first_read(self):
+        # /proc's files tell the size 0, and pagemap is an endless line of
+        # NULs: read on, it would take all the memory (here, its limit).
+        self.write_parameters()
+        pagemap = r"Z:\proc\self\pagemap"
+        self.start(f"--check -paramFile={pagemap}", memory_limit=256 << 20)
+        report = self.box()["text"]
+        self.press("OK")
+        self.finish(exit_code=1)
+        self.assertIn(f"{pagemap} cannot be read: it changed while it was read", report)
+
     def test_check_shows_bidirectional_and_format_controls_visibly(self):
         self.write_parameters("-text=exe.\u202eFDP.txt",
                               "-command2=cmd.exe|/c \u200fcat\u061c replace", "-comand2=misspelt",
@@ -827,6 +895,15 @@ class ReadsAndReports(WineTestCase):
         for shown in ("exe.<U+202E>FDP.txt", "<U+200F>cat<U+061C>", "-timeout=",
                       ":3: -comand2=misspelt names no option"):
             self.assertIn(shown, report)
+
+    def test_check_names_invisible_characters_by_their_code_points(self):
+        hidden = ("\u3164", "\u115f", "\uffa0", "\u034f", "\u180b", "\u17b4", "\U000e0041",
+                  "\U000e007f", "\U0001d173", "\U0001d17a")
+        self.write_parameters("-caption=a " + " ".join(hidden) + " b")
+        report = self.text_report("--check -timeout=0", exit_code=0)["text"]
+        for character in hidden:
+            self.assertNotIn(character, report)
+            self.assertIn(f"<U+{ord(character):04X}>", report)
 
     def test_check_keeps_every_setting_in_the_box_beside_a_huge_value(self):
         """Wine's box wraps only at blanks: a long run without one would make

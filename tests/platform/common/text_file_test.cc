@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/common/text_decoding.h"
 #include "support/temp_folder.h"
@@ -125,3 +127,62 @@ TEST(TextDecodingTest, UndecodableBytesBecomeReplacementCharactersAndLoseNothing
 }
 
 }  // namespace
+
+namespace {
+
+// A file that says `size` and then gives `chunks`, as a reader would see a
+// file written to while it reads it; `taken` counts the chunks the sink took.
+platform::FileRead readChanging(uint64_t size, std::vector<std::string> chunks,
+                                std::u16string& text, size_t& taken,
+                                size_t unitsWanted = SIZE_MAX) {
+    taken = 0;
+    return platform::readTextInPieces(
+        [&](platform::ByteSink& sink) {
+            sink.sizeKnown(size);
+            for (const std::string& chunk : chunks) {
+                ++taken;
+                if (!sink.append(chunk)) break;
+            }
+            return platform::FileRead{};
+        },
+        [&](std::u16string_view piece, size_t) {
+            text += piece;
+            return text.size() < unitsWanted;
+        });
+}
+
+}  // namespace
+
+TEST(TextFileChangeTest, BytesOtherThanTheSizeSaidAreAFileThatChangedWhileItWasRead) {
+    struct Case {
+        const char* what;
+        uint64_t size;
+        std::vector<std::string> chunks;
+        size_t takenChunks;
+    };
+    const Case cases[] = {
+        {"truncated part-way", 10, {"-text=", "ab"}, 2},
+        {"appended to", 4, {"-tex", "t=x\n", "more"}, 2},
+        {"grown within one read", 3, {"-text=x"}, 1},
+        // An endless file that tells no size, as /proc's do: the first read ends it.
+        {"no size told", 0, {std::string(65536, '\0'), std::string(65536, '\0')}, 1},
+    };
+    for (const Case& c : cases) {
+        std::u16string text;
+        size_t taken = 0;
+        const platform::FileRead read = readChanging(c.size, c.chunks, text, taken);
+        EXPECT_FALSE(read.read) << c.what;
+        EXPECT_EQ(read.failure, u"it changed while it was read") << c.what;
+        EXPECT_EQ(taken, c.takenChunks) << c.what;
+    }
+}
+
+TEST(TextFileChangeTest, AFileReadAsItsSizeSaysOrLeftEarlyByTheTakerIsRead) {
+    std::u16string text;
+    size_t taken = 0;
+    EXPECT_TRUE(readChanging(8, {"-tex", "t=x\n"}, text, taken).read);
+    EXPECT_EQ(text, u"-text=x\n");
+    text.clear();
+    EXPECT_TRUE(readChanging(100, {"one\n", "two\n"}, text, taken, 4).read);
+    EXPECT_EQ(taken, 1u);
+}
