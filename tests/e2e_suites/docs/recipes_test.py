@@ -6,6 +6,7 @@ reads them, and the service run by a systemd user instance of its own, where
 the command that Asklet starts outlives Asklet."""
 
 import os
+import pathlib
 import re
 import shlex
 import shutil
@@ -75,6 +76,11 @@ class Crontab(Recipe):
         # cron's environment: HOME, the shell and a short PATH, nothing else.
         cron = {"HOME": str(home), "SHELL": "/bin/sh", "PATH": "/usr/bin:/bin",
                 "LOGNAME": "root", "ASKLET_RECORD": str(self.record)}
+        # The tests' own: where a sanitizer writes, and the GTK libraries'
+        # reports it leaves out.
+        cron.update({k: v for k, v in self.env.items() if k.endswith("SAN_OPTIONS")})
+        suppressions = pathlib.Path(e2e.__file__).with_name("tsan-gtk.supp")
+        cron["TSAN_OPTIONS"] += f" suppressions={suppressions}"
         ran = subprocess.run(["/bin/sh", "-c", command], env=cron, stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              start_new_session=True, timeout=30)
@@ -86,6 +92,8 @@ class Crontab(Recipe):
         self.assertIn("waits 5 seconds; then the preselected button's answer counts", recipes)
 
 
+@unittest.skipIf(e2e.SANITIZER, "the service gets systemd's environment, without the "
+                                "sanitizer's options that leave out the libraries' own reports")
 class SystemdTimer(Recipe):
     def setUp(self):
         super().setUp()
