@@ -28,8 +28,10 @@ std::atomic<bool> boxesClosed = false;
 // Sent to a box so that its own thread ends it: ended from another thread, a
 // box that is still being created may lose the end and come up all the same.
 constexpr ::UINT endBoxMessage = WM_APP + 0x41;
-// How long withdrawOtherThreadsBoxes() waits for a box's thread to end its box.
-constexpr ::UINT endBoxWait = 5000;
+// How often withdrawOtherThreadsBoxes() looks again whether a box that has
+// not answered its request is gone (a request that times out is lost under
+// Wine, so it is sent anew).
+constexpr ::UINT endBoxRetry = 1000;
 
 bool closedForThisThread() {
     if (!boxesClosed) return false;
@@ -92,6 +94,10 @@ bool isDialogClass(const wchar_t* name) {
     }
     if (message == WM_CREATE) reachedBoxStage(BoxStage::initialising);
     const ::LRESULT result = ::CallWindowProcW(watched.procedure, box, message, wParam, lParam);
+    if (message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const ::WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
+        reachedBoxStage(BoxStage::shown);
+    }
     if (message == WM_INITDIALOG) {
         Fitting* fitting = watched.fitting;
         if (closedForThisThread()) {
@@ -104,6 +110,8 @@ bool isDialogClass(const wchar_t* name) {
         if (::IsWindow(box)) {
             watched.laidOut = true;
             reachedBoxStage(BoxStage::initialised);
+            // The run may have decided while this thread was held.
+            if (closedForThisThread()) ::DestroyWindow(box);
         }
     }
     return result;
@@ -204,12 +212,16 @@ void withdrawOtherThreadsBoxes() {
         boxes = openBoxes;
     }
     // Each box is ended by its own thread, at the first moment that it
-    // handles a message; until then this thread waits, so that no box of
-    // another thread is on screen when this call returns. A box that has not
-    // laid itself out yet is destroyed unseen when it does (watchBox).
+    // handles a message; until then this thread waits, however long that
+    // thread stalls, so that no box of another thread is on screen when this
+    // call returns. A box that has not laid itself out yet is destroyed
+    // unseen when it does (watchBox).
     for (::HWND box : boxes) {
         if (::GetWindowThreadProcessId(box, nullptr) == ::GetCurrentThreadId()) continue;
-        ::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL, endBoxWait, nullptr);
+        while (::IsWindow(box) &&
+               !::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL, endBoxRetry,
+                                      nullptr)) {
+        }
     }
 }
 

@@ -546,6 +546,18 @@ class DeadPrompt(WineTestCase):
                     self.assert_alone_after_the_timeout(
                         "-timeout=100", env={"ASKLET_HOLD_BOX": f"{stage}:400"})
 
+    def test_timeout_while_the_box_thread_stalls_for_seconds(self):
+        # A loaded machine stalls Wine for longer than any cap on the wait
+        # for the box's thread: held for 7 s at the stages where the box
+        # exists, on screen too, the prompt never stands beside the shell's
+        # message.
+        self.install("asklet.exe", built="HELD_ASKLET_EXE")
+        self.write_parameters(f"-command1={self.missing_program()}")
+        for stage in ("initialised", "registered", "shown"):
+            with self.subTest(stage=stage):
+                self.assert_alone_after_the_timeout(
+                    "-timeout=1000", env={"ASKLET_HOLD_BOX": f"{stage}:7000"})
+
 
 class Launch(WineTestCase):
     def test_folder_opens_in_explorer(self):
