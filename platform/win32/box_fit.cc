@@ -191,7 +191,8 @@ bool surelyWithin(std::wstring_view text, const ::LOGFONTW& font, ::LONG width, 
     return lines * 2 * em <= height;
 }
 
-// The box's text: its static control that shows no icon.
+}  // namespace
+
 ::HWND textControlOf(::HWND box) {
     for (::HWND child = ::GetWindow(box, GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -202,8 +203,6 @@ bool surelyWithin(std::wstring_view text, const ::LOGFONTW& font, ::LONG width, 
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::wstring startOf(std::wstring_view text, size_t length) {
     if (length >= text.size()) return std::wstring(text);
@@ -230,7 +229,8 @@ size_t mostThatCouldFit(::HWND owner, std::wstring_view text) {
     return text.size();
 }
 
-size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured) {
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured,
+                     ::LONG addedHeight) {
     const ::HWND control = textControlOf(box);
     if (!control) return shown;
     ::RECT boxRect{};
@@ -239,7 +239,7 @@ size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayG
     ::GetClientRect(control, &textRect);
     const ::RECT area = workAreaOf(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST));
     const ::LONG boxWidth = boxRect.right - boxRect.left;
-    const ::LONG boxHeight = boxRect.bottom - boxRect.top;
+    const ::LONG boxHeight = boxRect.bottom - boxRect.top + addedHeight;
     const ::LONG areaWidth = area.right - area.left;
     const ::LONG areaHeight = area.bottom - area.top;
     const bool fits = boxWidth <= areaWidth && boxHeight <= areaHeight;

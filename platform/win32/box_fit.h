@@ -26,8 +26,14 @@ size_t mostThatCouldFit(::HWND owner, std::wstring_view text);
 // fits and could hold no more, or when a shorter start would not help. With
 // `mayGrowUnmeasured`, the measure may be helped by guesses (its next box is
 // measured again): a box that fits may grow by its own lines scaled to the
-// room, and text with tabs is also measured broken at its tab stops.
-size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured);
+// room, and text with tabs is also measured broken at its tab stops. The
+// box is taken as `addedHeight` pixels higher than it is (for a line that
+// is added below the text).
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured,
+                     ::LONG addedHeight);
+
+// The box's text: its static control that shows no icon.
+::HWND textControlOf(::HWND box);
 
 // The start of `text` of that length, ending in "…" where it is cut; a cut
 // never splits a character from its marks.

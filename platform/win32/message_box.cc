@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/box_countdown.h"
 #include "platform/win32/box_fit.h"
+#include "platform/win32/box_guard.h"
+#include "platform/win32/whole_box.h"
 #include "platform/win32/box_stages.h"
 #include "platform/withdraw_boxes.h"
 
@@ -51,13 +54,15 @@ struct Fitting {
 
 // The box of one MessageBoxW call: the hook that finds it as it is created,
 // the box, its own window procedure, whether it has laid itself out (from
-// then on it can be ended), and its fitting.
+// then on it can be ended), its fitting, its guard and its countdown.
 struct WatchedBox {
     ::HHOOK hook = nullptr;
     ::HWND box = nullptr;
     ::WNDPROC procedure = nullptr;
     bool laidOut = false;
     Fitting* fitting = nullptr;
+    BoxGuard guard;
+    BoxCountdown countdown;
 };
 
 // The hook and the box's procedure find their thread's call in a slot of
@@ -84,8 +89,9 @@ bool isDialogClass(const wchar_t* name) {
 // Once the box has laid itself out, and before it is seen: a box that the
 // run no longer wants, or that holds another start of the text than it
 // shows, is destroyed (a box ended there would still be shown for a
-// moment), the latter to be shown anew with that start. Later, the request
-// of withdrawOtherThreadsBoxes() ends the box on this thread.
+// moment), the latter to be shown anew with that start; the prompt gets its
+// countdown. Later, the box is guarded as it is shown and activated, and
+// the request of withdrawOtherThreadsBoxes() ends it on this thread.
 ::LRESULT CALLBACK watchBox(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     WatchedBox& watched = *watchedBox();
     if (message == endBoxMessage) {
@@ -93,21 +99,31 @@ bool isDialogClass(const wchar_t* name) {
         return 0;
     }
     if (message == WM_CREATE) reachedBoxStage(BoxStage::initialising);
+    if (watched.laidOut && (watched.guard.holdsBack(box, message, wParam, lParam) ||
+                            watched.countdown.holdsBack(box, message, wParam))) {
+        return 0;
+    }
     const ::LRESULT result = ::CallWindowProcW(watched.procedure, box, message, wParam, lParam);
-    if (message == WM_WINDOWPOSCHANGED &&
-        (reinterpret_cast<const ::WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
-        reachedBoxStage(BoxStage::shown);
+    if (watched.laidOut) {
+        watched.guard.handled(box, message, wParam, lParam);
+        if (message == WM_WINDOWPOSCHANGED &&
+            (reinterpret_cast<const ::WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
+            reachedBoxStage(BoxStage::shown);
+        }
     }
     if (message == WM_INITDIALOG) {
         Fitting* fitting = watched.fitting;
+        const bool countsDown = BoxCountdown::wanted(boxesClosed);
         if (closedForThisThread()) {
             ::DestroyWindow(box);
         } else if (fitting && !fitting->lastTry) {
             fitting->wanted =
-                startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast);
+                startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast,
+                              countsDown ? BoxCountdown::addedHeight(box) : 0);
             if (fitting->wanted != fitting->shown) ::DestroyWindow(box);
         }
         if (::IsWindow(box)) {
+            if (countsDown) watched.countdown.add(box);
             watched.laidOut = true;
             reachedBoxStage(BoxStage::initialised);
             // The run may have decided while this thread was held.
@@ -163,10 +179,14 @@ int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UI
 // Shows the box with the start of its text that keeps it on the work area:
 // at first the most that could fit there, then what the box itself holds.
 // A box that the run no longer wants gives 0, as one that cannot be shown.
-int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
+// With `wholeOnly`, a box that would cut its text is not shown and gives
+// `notWhole`.
+int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style,
+                  bool wholeOnly) {
     const std::wstring_view whole = text ? text : L"";
     Fitting fit{whole, mostThatCouldFit(owner, whole), 0, false, false};
     for (int tries = 1;; ++tries) {
+        if (wholeOnly && fit.shown < whole.size()) return notWhole;
         fit.wanted = fit.shown;
         fit.lastTry = tries == boxTries;
         fit.nextIsLast = tries + 1 == boxTries;
@@ -191,14 +211,25 @@ int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UIN
     return process == ::GetCurrentProcessId() ? window : nullptr;
 }
 
-}  // namespace
-
-int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {
+// The box of MessageBoxW, or, with `wholeOnly`, of showBoxIfWhole().
+int showBox(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style, bool wholeOnly) {
     ::HWND window = ownerOfBox(owner);
     const auto* shownText = reinterpret_cast<const wchar_t*>(text);
     const auto* wholeCaption = reinterpret_cast<const wchar_t*>(caption);
     const std::wstring shownCaption = fittedCaption(window, wholeCaption ? wholeCaption : L"");
-    return showFittedBox(window, shownText, wholeCaption ? shownCaption.c_str() : nullptr, style);
+    return showFittedBox(window, shownText, wholeCaption ? shownCaption.c_str() : nullptr, style,
+                         wholeOnly);
+}
+
+}  // namespace
+
+int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {
+    return showBox(owner, text, caption, style, false);
+}
+
+int showBoxIfWhole(const wchar_t* text, const wchar_t* caption, ::UINT style) {
+    return showBox(nullptr, reinterpret_cast<const WCHAR*>(text),
+                   reinterpret_cast<const WCHAR*>(caption), style, true);
 }
 
 // Ends the boxes that other threads have open, and keeps any from opening
