@@ -52,6 +52,15 @@ struct Fitting {
     bool nextIsLast;
 };
 
+// The width of the box's text control as the box is created, before it is
+// laid out: the column that the box wraps its text in.
+::LONG columnOf(::HWND box) {
+    const ::HWND text = textControlOf(box);
+    ::RECT rect{};
+    if (text) ::GetClientRect(text, &rect);
+    return rect.right;
+}
+
 // The box of one MessageBoxW call: the hook that finds it as it is created,
 // the box, its own window procedure, whether it has laid itself out (from
 // then on it can be ended), its fitting, its guard and its countdown.
@@ -103,6 +112,7 @@ bool isDialogClass(const wchar_t* name) {
                             watched.countdown.holdsBack(box, message, wParam))) {
         return 0;
     }
+    const ::LONG column = message == WM_INITDIALOG ? columnOf(box) : 0;
     const ::LRESULT result = ::CallWindowProcW(watched.procedure, box, message, wParam, lParam);
     if (watched.laidOut) {
         watched.guard.handled(box, message, wParam, lParam);
@@ -119,7 +129,7 @@ bool isDialogClass(const wchar_t* name) {
         } else if (fitting && !fitting->lastTry) {
             fitting->wanted =
                 startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast,
-                              countsDown ? BoxCountdown::addedHeight(box) : 0);
+                              countsDown ? BoxCountdown::addedHeight(box) : 0, column);
             if (fitting->wanted != fitting->shown) ::DestroyWindow(box);
         }
         if (::IsWindow(box)) {

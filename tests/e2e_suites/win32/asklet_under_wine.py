@@ -396,6 +396,18 @@ class Prompt(WineTestCase):
         self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs")],
                                   pixels=28)
 
+    def test_texts_with_tabs_stay_on_the_work_area_at_each_message_font_size(self):
+        """Wine wraps a box's text in a column and widens the box to what a
+        tab drew past it. Two sizes here; ASKLET_WINE_FONT_SWEEP=1 takes
+        every other from 12 to 28 pixels."""
+        texts = [("Name\tBackup of the documents folder\t" * 3, "three columns"),
+                 ("Name\tBackup of the documents folder\t" * 7, "seven columns"),
+                 ("\t".join(f"c{n}" for n in range(19)), "c0 to c18"),
+                 ("abcdefghij\t" * 10, "ten columns")]
+        sweep = os.environ.get("ASKLET_WINE_FONT_SWEEP") == "1"
+        for pixels in range(12, 29, 2) if sweep else (16, 24):
+            self.assert_tab_texts_fit(texts, pixels)
+
     def test_cut_keeps_a_letter_with_its_marks(self):
         # Four marks on each "e": wherever the cut falls, the box ends in a
         # whole "e" with all four, then "…".
