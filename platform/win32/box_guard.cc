@@ -66,8 +66,9 @@ void BoxGuard::handled(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lPa
     if (shown || activated) start(box);
 }
 
+// A key down at the start and still down at the end is found at the end;
+// one released before then answered nothing while the guard lasted.
 void BoxGuard::start(::HWND box) {
-    heldKeys |= keysDown();
     const ::HWND focused = ::GetFocus();
     if (focused && ::IsChild(box, focused)) focus = focused;
     if (!guarding) {

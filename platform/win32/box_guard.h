@@ -3,8 +3,8 @@
 // a keystroke meant for that program as its answer: as the box appears, and
 // each time it becomes active again, its buttons are disabled for a moment,
 // and keys, clicks and close requests answer nothing until they are enabled
-// again. A key that is down at the guard's start or end answers only once it
-// has been released (its repeats would otherwise answer).
+// again. A key that is down from the guard's start to its end answers only
+// once it has been released (its repeats would otherwise answer).
 #pragma once
 
 #include <bitset>
@@ -26,8 +26,8 @@ public:
 private:
     void start(::HWND box);
     void end(::HWND box);
-    // Whether a key held at the guard's start or end is still down; those
-    // released are let go.
+    // Whether a key held at the guard's end is still down; those released
+    // are let go.
     bool heldKeyIsDown();
 
     bool guarding = false;

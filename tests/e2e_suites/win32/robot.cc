@@ -425,17 +425,23 @@ int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arg
     return saved ? 0 : 1;
 }
 
-int neighbour(DWORD milliseconds) {
+// A plain window of the robot's own, shown and put in the foreground.
+HWND openOwnWindow(const wchar_t* title) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"RobotNeighbour";
+    windowClass.lpszClassName = L"RobotWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Neighbour",
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, title,
                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, nullptr,
                                   nullptr, windowClass.hInstance, nullptr);
+    if (window) SetForegroundWindow(window);
+    return window;
+}
+
+int neighbour(DWORD milliseconds) {
+    HWND window = openOwnWindow(L"Neighbour");
     if (!window) return 1;
-    SetForegroundWindow(window);
     if (!pumpUntil(milliseconds, [&] { return GetForegroundWindow() == window; })) return 1;
     print("{\"foreground\": true}");
     HWND box = nullptr;
@@ -493,15 +499,7 @@ int watchGuard(DWORD milliseconds) {
     Sleep(1200);
     line += ", \"countdown\": [" + firstCountdown + ", " + countdownOf(box) + "]";
 
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"RobotElsewhere";
-    RegisterClassW(&windowClass);
-    HWND other = CreateWindowExW(0, windowClass.lpszClassName, L"Elsewhere",
-                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                                 nullptr, windowClass.hInstance, nullptr);
-    SetForegroundWindow(other);
+    HWND other = openOwnWindow(L"Elsewhere");
     pumpUntil(2000, [&] { return GetForegroundWindow() == other && buttonsEnabled(box, true); });
     pumpUntil(300, [] { return false; });
     SetForegroundWindow(box);
