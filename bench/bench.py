@@ -513,8 +513,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--runs", type=int, default=15, help="runs per row (15)")
     parser.add_argument("--wine-runs", type=int, default=WINE_RUNS,
-                        help="runs per row of the Wine group (%d: enough pairs for a median "
-                        "ratio's 95 %% interval less than 2 %% wide)" % WINE_RUNS)
+                        help="runs per row of the Wine group (%(default)s: enough pairs for a "
+                        "median ratio's 95 %% interval less than 2 %% wide)")
     parser.add_argument("--tools", required=True, help="the bench's built tools")
     parser.add_argument("--asklet", help="the built POSIX program")
     parser.add_argument("--asklet-exe", help="the built Win32 program")
