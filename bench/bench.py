@@ -8,6 +8,7 @@ chooses what to run, in which order, and sums the results up.
 
 import argparse
 import dataclasses
+import math
 import os
 import platform
 import shutil
@@ -23,6 +24,8 @@ from e2e_suites.win32 import wine_session
 
 FOREVER = "4294967295"  # Asklet's timeout that never passes
 PROBE_LIMIT_S = 60  # bound of one probe run, above the probe's own limits
+TWO_THREAD_FLOOR = "floor: MessageBoxW, two threads"
+WINE_RUNS = 350
 
 
 @dataclasses.dataclass
@@ -175,6 +178,7 @@ class Bench:
         self.asklet = self.place_program(args.asklet, "asklet")
         self.asklet_exe = self.place_program(args.asklet_exe, "asklet.exe")
         self.floor_exe = os.path.join(self.tools, "floor-msgbox.exe")
+        self.floor_threads_exe = os.path.join(self.tools, "floor-msgbox-threads.exe")
 
     def place_program(self, built, name):
         """A built Asklet in the bench's folder with the parameter file that it
@@ -325,6 +329,8 @@ class Bench:
                 win32.skipped.append(("asklet.exe", "build-win32/asklet.exe is not built"))
             win32.rows.append(Row("floor: MessageBoxW", ["--x11", "--", "wine", self.floor_exe],
                                   wine.env))
+            win32.rows.append(Row(TWO_THREAD_FLOOR,
+                                  ["--x11", "--", "wine", self.floor_threads_exe], wine.env))
         return gtk, cold, terminal, timeout, answer, win32, wayland
 
 
@@ -342,17 +348,54 @@ def paired(figure, row, combine):
                     for x, y in zip(a, b)])
 
 
+def median_interval(values, confidence=0.95):
+    """The median's interval at `confidence` by order statistics: the j-th
+    smallest and largest of n values, j the largest with P(Binomial(n, 1/2)
+    < j) ≤ (1 − confidence) / 2. None below 6 values, where none holds."""
+    present = sorted(v for v in values if v is not None)
+    n = len(present)
+    tail = (1 - confidence) / 2
+    below = 0.0  # P(Binomial(n, 1/2) < j)
+    j = 0
+    while j < n and below + math.comb(n, j) / 2 ** n <= tail:
+        below += math.comb(n, j) / 2 ** n
+        j += 1
+    if j == 0:
+        return None
+    return present[j - 1], present[n - j]
+
+
+def paired_ratios(figure, row, invert=False):
+    """Row ÷ reference (or its inverse) pair by pair: the summary, and the
+    median's 95 % interval."""
+    def ratio(x, y):
+        size = abs if figure.compare_size else (lambda v: v)
+        x, y = (y, x) if invert else (x, y)
+        return size(x) / size(y) if y else float("inf")
+
+    values = [ratio(x, y) if x is not None and y is not None else None
+              for x, y in zip(figure.values(row), figure.values(figure.reference))]
+    return summary(values), median_interval(values)
+
+
+def ratio_text(s, interval):
+    if not s:
+        return "no pairs"
+    within = "95 %%: %.3f–%.3f; " % interval if interval else ""
+    return "%.3f (%smin–max %.2f–%.2f)" % (s[0], within, s[1], s[2])
+
+
 def number(value):
     return "%.1f" % value if abs(value) >= 10 else "%.2f" % value
 
 
-def print_tables(figures, runs, skipped, sizes, display):
+def print_tables(figures, runs, wine_runs, skipped, sizes, display):
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), platform.machine())
-    print("Asklet bench: %d runs per row, rows interleaved; %s, %d CPUs, Linux %s, Xvfb %s."
-          % (runs, cpu, len(os.sched_getaffinity(0)), platform.release(), display))
+    print("Asklet bench: %d runs per row (the Wine rows %d), rows interleaved; %s, %d CPUs, "
+          "Linux %s, Xvfb %s." % (runs, wine_runs, cpu, len(os.sched_getaffinity(0)), platform.release(), display))
     print()
-    print("| Figure | Row | Median | Min | Max | Runs | Row ÷ Asklet, pair by pair: median (min–max) |")
+    print("| Figure | Row | Median | Min | Max | Runs | Row ÷ Asklet, pair by pair: median (its 95 % interval; min–max) |")
     print("|---|---|---:|---:|---:|---:|---|")
     for figure in figures:
         first = True
@@ -365,9 +408,7 @@ def print_tables(figures, runs, skipped, sizes, display):
                 continue
             ratio = ""
             if not row.startswith("asklet"):
-                size = abs if figure.compare_size else (lambda v: v)
-                r = paired(figure, row, lambda x, y: size(x) / size(y) if y else float("inf"))
-                ratio = "%.2f (%.2f–%.2f)" % r[:3] if r else "no pairs"
+                ratio = ratio_text(*paired_ratios(figure, row))
             print("| %s | %s | %s | %s | %s | %d | %s |" % (
                 title, row, number(s[0]), number(s[1]), number(s[2]), s[3], ratio))
     for name, why in skipped:
@@ -448,12 +489,14 @@ def print_targets(figs, sizes):
         if r:
             check("Peak memory of the %s ≤ 1.1 × GTK floor" % label, "%.2f × (median of pairs)"
                   % r[0], r[0] <= 1.1)
-    for fig, label, limit in ((figs["win32"], "Windows prompt on screen", 1.05),
-                              (figs["win32_mem"], "Peak memory of the Windows prompt", 1.2)):
-        r = ratio(fig, "floor: MessageBoxW")
+    for fig, label, limit, floor in (
+            (figs["win32"], "Windows prompt on screen", 1.03, TWO_THREAD_FLOOR),
+            (figs["win32_mem"], "Peak memory of the Windows prompt", 1.2, "floor: MessageBoxW")):
+        r, interval = paired_ratios(fig, floor, invert=True)
         if r:
-            check("%s ≤ %.2f × MessageBoxW floor" % (label, limit),
-                  "%.2f × (median of pairs)" % r[0], r[0] <= limit)
+            within = ", 95 %%: %.3f–%.3f" % interval if interval else ""
+            check("%s ≤ %.2f × %s" % (label, limit, floor),
+                  "%.3f × (median of %d pairs%s)" % (r[0], r[3], within), r[0] <= limit)
     for name, _, stripped in sizes:
         if stripped:
             check("%s stripped ≤ 400 KiB" % name, "%s KiB" % number(stripped / 1024),
@@ -469,6 +512,9 @@ def print_targets(figs, sizes):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--runs", type=int, default=15, help="runs per row (15)")
+    parser.add_argument("--wine-runs", type=int, default=WINE_RUNS,
+                        help="runs per row of the Wine group (%(default)s: enough pairs for a "
+                        "median ratio's 95 %% interval less than 2 %% wide)")
     parser.add_argument("--tools", required=True, help="the bench's built tools")
     parser.add_argument("--asklet", help="the built POSIX program")
     parser.add_argument("--asklet-exe", help="the built Win32 program")
@@ -506,8 +552,9 @@ def main():
             errors_path = os.path.join(bench.tools, "bench-errors.log")
             with open(errors_path, "w", encoding="utf-8") as errors:
                 for g in groups:
-                    log("bench: %s, %d rows × %d runs" % (g.title, len(g.rows), args.runs))
-                    run_group(bench.tools, g, args.runs, errors)
+                    runs = args.wine_runs if g.title.startswith("Win32") else args.runs
+                    log("bench: %s, %d rows × %d runs" % (g.title, len(g.rows), runs))
+                    run_group(bench.tools, g, runs, errors)
             log("bench: what the programs wrote on standard error is in", errors_path)
         finally:
             if wine:
@@ -554,7 +601,8 @@ def main():
         order = ("gtk", "cold", "wayland", "win32", "tty", "timeout", "answer", "answer_tty",
                  "gtk_cpu", "gtk_mem", "cold_mem", "wayland_mem", "win32_mem", "tty_mem")
         sizes = program_sizes(bench)
-        print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, skipped,
+        print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, args.wine_runs,
+                     skipped,
                      sizes, xvfb.display)
         print_targets(figs, sizes)
 

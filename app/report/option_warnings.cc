@@ -49,6 +49,7 @@ bool namesOneOf(std::u16string_view value, std::initializer_list<std::u16string_
 struct Warning {
     OptionOrigin origin;
     Finding finding;
+    bool stopsRun;
 };
 
 class Warnings {
@@ -56,19 +57,19 @@ public:
     explicit Warnings(const ParameterParser& parser) : parser(parser) {}
 
     void add(const OptionOrigin& origin, std::u16string message,
-             Finding::Kind kind = Finding::Kind::warning) {
+             Finding::Kind kind = Finding::Kind::warning, bool stopsRun = false) {
         std::u16string line = whereRead(parser, origin) + u": " + message;
         const bool known = std::any_of(warnings.begin(), warnings.end(),
                                        [&](const Warning& w) { return w.finding.line == line; });
-        if (!known) warnings.push_back({origin, {kind, std::move(line)}});
+        if (!known) warnings.push_back({origin, {kind, std::move(line)}, stopsRun});
     }
 
     void addMistake(const OptionOrigin& origin, std::u16string message) {
         add(origin, std::move(message), Finding::Kind::mistake);
     }
 
-    // The lines in the order of the command line, then of the file; the
-    // ones without a place last.
+    // The lines that stop a run first; each part in the order of the
+    // command line, then of the file; the ones without a place last.
     std::vector<Finding> inOrder() {
         auto place = [](const OptionOrigin& o) {
             switch (o.kind) {
@@ -79,7 +80,7 @@ public:
             return std::pair(2, 0);
         };
         std::stable_sort(warnings.begin(), warnings.end(), [&](const Warning& a, const Warning& b) {
-            return place(a.origin) < place(b.origin);
+            return std::pair(!a.stopsRun, place(a.origin)) < std::pair(!b.stopsRun, place(b.origin));
         });
         std::vector<Finding> lines;
         lines.reserve(warnings.size() + trailer.size());
@@ -391,7 +392,7 @@ std::vector<Finding> optionFindings(const ParameterParser& parser,
     warnCommands(warnings, record, parser.parameters);
     warnLineEnds(warnings, record, parser.parameters);
     for (const PlacedWarning& warning : more) {
-        warnings.add(warning.origin, warning.message, warning.kind);
+        warnings.add(warning.origin, warning.message, warning.kind, true);
     }
     return warnings.inOrder();
 }

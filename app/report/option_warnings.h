@@ -7,14 +7,6 @@
 #include "params/parameter_parser.h"
 #include "params/token_splitter.h"
 
-// One line for each, without the program's name in front, each fact once:
-// arguments and option-like lines of the parameter file that name no option;
-// values that name nothing and what they are read as; a preselected button
-// that the box does not have; a command's file that ends in a quote; and a
-// quote left open in `splitCommandLine`, the command line's tokens when the
-// run split it itself (null when the system handed the arguments over).
-// `more`: warnings of the caller's own (--check's of the commands), placed
-// among them by where each was read.
 // A finding, each marked a mistake where the options say something that no
 // setting takes: an argument or option-like line that names no option, a
 // value that names nothing in its option's list. A script's question refuses
@@ -30,6 +22,16 @@ struct PlacedWarning {
     std::u16string message;
     Finding::Kind kind = Finding::Kind::warning;
 };
+
+// One line for each, without the program's name in front, each fact once:
+// arguments and option-like lines of the parameter file that name no option;
+// values that name nothing and what they are read as; a preselected button
+// that the box does not have; a command's file that ends in a quote; and a
+// quote left open in `splitCommandLine`, the command line's tokens when the
+// run split it itself (null when the system handed the arguments over).
+// `more`: warnings of the caller's own (--check's of the commands that
+// cannot start), which come first, since they stop what a run is for, in the
+// order of where each was read.
 std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
                                            const TokenList* splitCommandLine,
                                            const std::vector<PlacedWarning>& more = {});

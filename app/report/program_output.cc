@@ -1,11 +1,11 @@
 #include "app/report/program_output.h"
 
 #include "platform/console.h"
-#include "platform/message_box.h"
+#include "platform/report_view.h"
 
 bool showReport(const std::u16string& text, const std::u16string& caption, platform::UINT icon) {
     if (platform::hasStandardStreams()) return platform::writeStandardOutput(text);
-    platform::MessageBoxW(nullptr, text.c_str(), caption.c_str(), platform::MB_OK | icon);
+    platform::showWholeText(text.c_str(), caption.c_str(), icon);
     return true;
 }
 

@@ -81,14 +81,6 @@ public:
         return {narrowest, metrics.tmHeight};
     }
 
-    // The distance between the tab stops that DT_EXPANDTABS uses: eight
-    // average characters.
-    ::LONG tabStop() const {
-        ::TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
-        return 8 * metrics.tmAveCharWidth;
-    }
-
     ::RECT operator()(std::wstring_view text, ::LONG width, ::UINT format) const {
         ::RECT rect{0, 0, width, 0};
         ::DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect, DT_CALCRECT | format);
@@ -191,7 +183,8 @@ bool surelyWithin(std::wstring_view text, const ::LOGFONTW& font, ::LONG width, 
     return lines * 2 * em <= height;
 }
 
-// The box's text: its static control that shows no icon.
+}  // namespace
+
 ::HWND textControlOf(::HWND box) {
     for (::HWND child = ::GetWindow(box, GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -202,8 +195,6 @@ bool surelyWithin(std::wstring_view text, const ::LOGFONTW& font, ::LONG width, 
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::wstring startOf(std::wstring_view text, size_t length) {
     if (length >= text.size()) return std::wstring(text);
@@ -230,7 +221,8 @@ size_t mostThatCouldFit(::HWND owner, std::wstring_view text) {
     return text.size();
 }
 
-size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured) {
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured,
+                     ::LONG addedHeight, ::LONG column) {
     const ::HWND control = textControlOf(box);
     if (!control) return shown;
     ::RECT boxRect{};
@@ -239,42 +231,28 @@ size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayG
     ::GetClientRect(control, &textRect);
     const ::RECT area = workAreaOf(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST));
     const ::LONG boxWidth = boxRect.right - boxRect.left;
-    const ::LONG boxHeight = boxRect.bottom - boxRect.top;
+    const ::LONG boxHeight = boxRect.bottom - boxRect.top + addedHeight;
     const ::LONG areaWidth = area.right - area.left;
     const ::LONG areaHeight = area.bottom - area.top;
     const bool fits = boxWidth <= areaWidth && boxHeight <= areaHeight;
     if (fits && shown >= text.size()) return shown;
 
     // What the box needs beside its text stays; the text gets the rest of
-    // the work area, wrapped where the box wraps it.
+    // the work area, wrapped where the box wraps it: in its column.
     Room room{0, areaWidth - (boxWidth - textRect.right),
               areaHeight - (boxHeight - textRect.bottom)};
-    room.wrap = std::max<::LONG>(1, std::min(textRect.right, room.width));
+    room.wrap = std::max<::LONG>(1, std::min(column > 0 ? column : textRect.right, room.width));
     const auto font = reinterpret_cast<::HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
     const Measure measure(font, control);
     const ::UINT format = drawingFormatOf(control);
     const size_t measured = startInRoom(measure, text, room, format);
-    // Wine's DrawTextW goes on with a line without end once a tab has
-    // taken it past the wrap width, and breaks it at a tab stop that falls
-    // on that width, as in the box's own column: text with tabs is also
-    // measured wrapped at the last tab stop in the column. That guess may
-    // wrap where the box does not, so it only shrinks a box that does not
-    // fit, or grows one that does, where a later box is measured again.
-    const ::LONG tabStop = measure.tabStop();
-    const bool tabbed = (format & DT_EXPANDTABS) && tabStop > 0 && room.wrap >= tabStop &&
-                        text.substr(0, std::min(text.size(), shown)).find(L'\t') != text.npos;
-    const size_t byTabStops = !tabbed ? 0
-        : startInRoom(measure, text, Room{room.wrap / tabStop * tabStop, room.width, room.height},
-                      format);
     // The box's own lines, scaled to the room, let a box that fits grow
     // where a later box will be measured again. (A twentieth is kept back,
     // as lines do not break evenly.)
     const size_t lines = shown * static_cast<size_t>(room.height) /
                          static_cast<size_t>(std::max<::LONG>(1, textRect.bottom));
     const size_t byTheBox = cutBetweenCharacters(text, std::min(text.size(), lines - lines / 20));
-    const size_t guessed = !mayGrowUnmeasured ? 0
-        : fits ? std::max(byTheBox, byTabStops)
-               : (byTabStops < shown ? byTabStops : 0);
+    const size_t guessed = mayGrowUnmeasured && fits ? byTheBox : 0;
     const size_t wanted = std::max(measured, guessed);
     return (fits ? wanted <= shown : wanted >= shown) ? shown : wanted;
 }

@@ -26,8 +26,17 @@ size_t mostThatCouldFit(::HWND owner, std::wstring_view text);
 // fits and could hold no more, or when a shorter start would not help. With
 // `mayGrowUnmeasured`, the measure may be helped by guesses (its next box is
 // measured again): a box that fits may grow by its own lines scaled to the
-// room, and text with tabs is also measured broken at its tab stops.
-size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured);
+// room. The box is taken as `addedHeight` pixels higher than it is (for a
+// line that is added below the text). `column`: the width of its text
+// control before the box laid itself out, which Wine wraps the text in and
+// then widens the box to what that drew (past the column, once a tab has
+// taken a line beyond it); Windows lays the box out before it creates it,
+// so there the column is the text's width as laid out.
+size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured,
+                     ::LONG addedHeight, ::LONG column);
+
+// The box's text: its static control that shows no icon.
+::HWND textControlOf(::HWND box);
 
 // The start of `text` of that length, ending in "…" where it is cut; a cut
 // never splits a character from its marks.

@@ -8,6 +8,7 @@ enum class BoxStage {
     initialising,  // created, its buttons and text not yet made
     initialised,   // laid out and kept, about to be shown and run
     recreated,     // destroyed to be shown anew with another start of its text
+    shown,         // on screen, about to handle its next message
 };
 
 // Called as a box of this thread reaches `stage`. The program goes on at

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/box_countdown.h"
 #include "platform/win32/box_fit.h"
+#include "platform/win32/box_guard.h"
+#include "platform/win32/whole_box.h"
 #include "platform/win32/box_stages.h"
 #include "platform/withdraw_boxes.h"
 
@@ -28,8 +31,10 @@ std::atomic<bool> boxesClosed = false;
 // Sent to a box so that its own thread ends it: ended from another thread, a
 // box that is still being created may lose the end and come up all the same.
 constexpr ::UINT endBoxMessage = WM_APP + 0x41;
-// How long withdrawOtherThreadsBoxes() waits for a box's thread to end its box.
-constexpr ::UINT endBoxWait = 5000;
+// How often withdrawOtherThreadsBoxes() looks again whether a box that has
+// not answered its request is gone (a request that times out is lost under
+// Wine, so it is sent anew).
+constexpr ::UINT endBoxRetry = 1000;
 
 bool closedForThisThread() {
     if (!boxesClosed) return false;
@@ -47,15 +52,26 @@ struct Fitting {
     bool nextIsLast;
 };
 
+// The width of the box's text control as the box is created, before it is
+// laid out: the column that the box wraps its text in.
+::LONG columnOf(::HWND box) {
+    const ::HWND text = textControlOf(box);
+    ::RECT rect{};
+    if (text) ::GetClientRect(text, &rect);
+    return rect.right;
+}
+
 // The box of one MessageBoxW call: the hook that finds it as it is created,
 // the box, its own window procedure, whether it has laid itself out (from
-// then on it can be ended), and its fitting.
+// then on it can be ended), its fitting, its guard and its countdown.
 struct WatchedBox {
     ::HHOOK hook = nullptr;
     ::HWND box = nullptr;
     ::WNDPROC procedure = nullptr;
     bool laidOut = false;
     Fitting* fitting = nullptr;
+    BoxGuard guard;
+    BoxCountdown countdown;
 };
 
 // The hook and the box's procedure find their thread's call in a slot of
@@ -82,8 +98,9 @@ bool isDialogClass(const wchar_t* name) {
 // Once the box has laid itself out, and before it is seen: a box that the
 // run no longer wants, or that holds another start of the text than it
 // shows, is destroyed (a box ended there would still be shown for a
-// moment), the latter to be shown anew with that start. Later, the request
-// of withdrawOtherThreadsBoxes() ends the box on this thread.
+// moment), the latter to be shown anew with that start; the prompt gets its
+// countdown. Later, the box is guarded as it is shown and activated, and
+// the request of withdrawOtherThreadsBoxes() ends it on this thread.
 ::LRESULT CALLBACK watchBox(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     WatchedBox& watched = *watchedBox();
     if (message == endBoxMessage) {
@@ -91,19 +108,36 @@ bool isDialogClass(const wchar_t* name) {
         return 0;
     }
     if (message == WM_CREATE) reachedBoxStage(BoxStage::initialising);
+    if (watched.laidOut && (watched.guard.holdsBack(box, message, wParam, lParam) ||
+                            watched.countdown.holdsBack(box, message, wParam))) {
+        return 0;
+    }
+    const ::LONG column = message == WM_INITDIALOG ? columnOf(box) : 0;
     const ::LRESULT result = ::CallWindowProcW(watched.procedure, box, message, wParam, lParam);
+    if (watched.laidOut) {
+        watched.guard.handled(box, message, wParam, lParam);
+        if (message == WM_WINDOWPOSCHANGED &&
+            (reinterpret_cast<const ::WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
+            reachedBoxStage(BoxStage::shown);
+        }
+    }
     if (message == WM_INITDIALOG) {
         Fitting* fitting = watched.fitting;
+        const bool countsDown = BoxCountdown::wanted(boxesClosed);
         if (closedForThisThread()) {
             ::DestroyWindow(box);
         } else if (fitting && !fitting->lastTry) {
             fitting->wanted =
-                startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast);
+                startThatFits(box, fitting->text, fitting->shown, !fitting->nextIsLast,
+                              countsDown ? BoxCountdown::addedHeight(box) : 0, column);
             if (fitting->wanted != fitting->shown) ::DestroyWindow(box);
         }
         if (::IsWindow(box)) {
+            if (countsDown) watched.countdown.add(box);
             watched.laidOut = true;
             reachedBoxStage(BoxStage::initialised);
+            // The run may have decided while this thread was held.
+            if (closedForThisThread()) ::DestroyWindow(box);
         }
     }
     return result;
@@ -155,10 +189,14 @@ int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UI
 // Shows the box with the start of its text that keeps it on the work area:
 // at first the most that could fit there, then what the box itself holds.
 // A box that the run no longer wants gives 0, as one that cannot be shown.
-int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
+// With `wholeOnly`, a box that would cut its text is not shown and gives
+// `notWhole`.
+int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UINT style,
+                  bool wholeOnly) {
     const std::wstring_view whole = text ? text : L"";
     Fitting fit{whole, mostThatCouldFit(owner, whole), 0, false, false};
     for (int tries = 1;; ++tries) {
+        if (wholeOnly && fit.shown < whole.size()) return notWhole;
         fit.wanted = fit.shown;
         fit.lastTry = tries == boxTries;
         fit.nextIsLast = tries + 1 == boxTries;
@@ -183,14 +221,25 @@ int showFittedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UIN
     return process == ::GetCurrentProcessId() ? window : nullptr;
 }
 
-}  // namespace
-
-int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {
+// The box of MessageBoxW, or, with `wholeOnly`, of showBoxIfWhole().
+int showBox(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style, bool wholeOnly) {
     ::HWND window = ownerOfBox(owner);
     const auto* shownText = reinterpret_cast<const wchar_t*>(text);
     const auto* wholeCaption = reinterpret_cast<const wchar_t*>(caption);
     const std::wstring shownCaption = fittedCaption(window, wholeCaption ? wholeCaption : L"");
-    return showFittedBox(window, shownText, wholeCaption ? shownCaption.c_str() : nullptr, style);
+    return showFittedBox(window, shownText, wholeCaption ? shownCaption.c_str() : nullptr, style,
+                         wholeOnly);
+}
+
+}  // namespace
+
+int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style) {
+    return showBox(owner, text, caption, style, false);
+}
+
+int showBoxIfWhole(const wchar_t* text, const wchar_t* caption, ::UINT style) {
+    return showBox(nullptr, reinterpret_cast<const WCHAR*>(text),
+                   reinterpret_cast<const WCHAR*>(caption), style, true);
 }
 
 // Ends the boxes that other threads have open, and keeps any from opening
@@ -204,12 +253,16 @@ void withdrawOtherThreadsBoxes() {
         boxes = openBoxes;
     }
     // Each box is ended by its own thread, at the first moment that it
-    // handles a message; until then this thread waits, so that no box of
-    // another thread is on screen when this call returns. A box that has not
-    // laid itself out yet is destroyed unseen when it does (watchBox).
+    // handles a message; until then this thread waits, however long that
+    // thread stalls, so that no box of another thread is on screen when this
+    // call returns. A box that has not laid itself out yet is destroyed
+    // unseen when it does (watchBox).
     for (::HWND box : boxes) {
         if (::GetWindowThreadProcessId(box, nullptr) == ::GetCurrentThreadId()) continue;
-        ::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL, endBoxWait, nullptr);
+        while (::IsWindow(box) &&
+               !::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL, endBoxRetry,
+                                      nullptr)) {
+        }
     }
 }
 

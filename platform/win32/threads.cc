@@ -1,12 +1,21 @@
 // Threads, waiting and sleeping, from Windows.
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"
+#include "platform/win32/timeout_told.h"
+
+#include <atomic>
 
 #include <windows.h>
 
 namespace platform {
 
 namespace {
+
+std::atomic<int32_t> timeoutAnswer = 0;
+std::atomic<TimeoutEffect> timeoutEffect = TimeoutEffect::answers;
+std::atomic<::DWORD> teller = 0;
+// 0 while not told.
+std::atomic<int64_t> timeoutEnd = 0;
 
 // The procedure and its parameter, handed to the new thread.
 struct ThreadStart {
@@ -56,9 +65,34 @@ void Sleep(DWORD milliseconds) {
     ::Sleep(milliseconds);
 }
 
-// Windows' own box shows no countdown, so nothing here names the answer.
-void setTimeoutAnswer(int32_t, TimeoutEffect) {}
+void setTimeoutAnswer(int32_t answerCode, TimeoutEffect effect) {
+    timeoutEffect = effect;
+    teller = ::GetCurrentThreadId();
+    timeoutAnswer = answerCode;
+}
 
-void setTimeoutDeadline(DWORD) {}
+void setTimeoutDeadline(DWORD milliseconds) {
+    timeoutEnd = milliseconds == INFINITE
+                     ? timeoutNeverPasses
+                     : static_cast<int64_t>(::GetTickCount64() + milliseconds);
+}
+
+int32_t toldTimeoutAnswer() {
+    return timeoutAnswer;
+}
+
+TimeoutEffect toldTimeoutEffect() {
+    return timeoutEffect;
+}
+
+DWORD timeoutTellingThread() {
+    return teller;
+}
+
+std::optional<int64_t> toldTimeoutEnd() {
+    const int64_t end = timeoutEnd;
+    if (end == 0) return std::nullopt;
+    return end;
+}
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/message_box.h"
 #include "platform/module.h"
+#include "platform/report_view.h"
 #include "platform/shell_execute.h"
 #include "platform/start_check.h"
 #include "platform/threads.h"
@@ -426,6 +427,11 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
     s.changed.wait(lock, [&] { return box.answered; });
     s.openBoxes.remove(&box);
     return box.answer;
+}
+
+// Shown as a message box, so that the tests read it as one.
+void showWholeText(const WCHAR* text, const WCHAR* caption, UINT style) {
+    MessageBoxW(nullptr, text, caption, MB_OK | style);
 }
 
 HWND GetForegroundWindow() {

@@ -61,7 +61,7 @@ TEST_F(CommandWarningsTest, EachCommandThatWouldNotStartIsAWarningThatFails) {
     EXPECT_EQ(platform::fake::standardError(), u"");
 }
 
-TEST_F(CommandWarningsTest, TheyTakeTheirPlaceAmongTheOtherWarningsByWhereTheyWereRead) {
+TEST_F(CommandWarningsTest, TheyComeBeforeTheOtherWarningsThatFollowWhereTheyWereRead) {
     platform::fake::setStartProblem(u"\\Windows\\backup.sh", u"not executable");
     writeParameterFile("-command1=\\Windows\\backup.sh\n-comand2=x\n");
     EXPECT_EQ(runToEnd(u"--check -bogus", {}), exitFailure);
@@ -70,8 +70,8 @@ TEST_F(CommandWarningsTest, TheyTakeTheirPlaceAmongTheOtherWarningsByWhereTheyWe
     const size_t command = report.find(u":1: -command1=\\Windows\\backup.sh cannot start");
     const size_t misspelt = report.find(u":2: -comand2=x names no option");
     ASSERT_NE(misspelt, std::u16string::npos) << report.size();
-    EXPECT_LT(bogus, command);
-    EXPECT_LT(command, misspelt);
+    EXPECT_LT(command, bogus);
+    EXPECT_LT(bogus, misspelt);
 }
 
 TEST_F(CommandWarningsTest, AShortcutWithoutATargetWarnsAndAnEmptyFilePartDoesNot) {

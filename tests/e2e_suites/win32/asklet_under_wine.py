@@ -396,6 +396,18 @@ class Prompt(WineTestCase):
         self.assert_tab_texts_fit([("col\tcol\t" * 6, "tabs"), ("col\tcol\t" * 5, "tabs")],
                                   pixels=28)
 
+    def test_texts_with_tabs_stay_on_the_work_area_at_each_message_font_size(self):
+        """Wine wraps a box's text in a column and widens the box to what a
+        tab drew past it. Two sizes here; ASKLET_WINE_FONT_SWEEP=1 takes
+        every other from 12 to 28 pixels."""
+        texts = [("Name\tBackup of the documents folder\t" * 3, "three columns"),
+                 ("Name\tBackup of the documents folder\t" * 7, "seven columns"),
+                 ("\t".join(f"c{n}" for n in range(19)), "c0 to c18"),
+                 ("abcdefghij\t" * 10, "ten columns")]
+        sweep = os.environ.get("ASKLET_WINE_FONT_SWEEP") == "1"
+        for pixels in range(12, 29, 2) if sweep else (16, 24):
+            self.assert_tab_texts_fit(texts, pixels)
+
     def test_cut_keeps_a_letter_with_its_marks(self):
         # Four marks on each "e": wherever the cut falls, the box ends in a
         # whole "e" with all four, then "…".
@@ -484,6 +496,58 @@ class Timeout(WineTestCase):
         self.assert_no_box()
 
 
+class GuardAndCountdown(WineTestCase):
+    """A box that comes up while the user types elsewhere takes no keystroke
+    as its answer, and the prompt tells the time left and what it then does."""
+
+    def seconds_in(self, countdown):
+        return int(re.search(r"(\d+) s", countdown).group(1))
+
+    def test_guard_as_the_box_appears_and_as_it_is_activated_again(self):
+        recorder = windows_path(self.recorder)
+        self.write_parameters(f"-command1={recorder}|yes", f"-command2={recorder}|no",
+                              "-buttonType=YESNOCANCEL", "-defaultButton=2", "-timeout=30000")
+        began = time.monotonic()
+        self.start("")
+        code, seen = self.desktop.robot("guard", str(ROBOT_WAIT_MS))
+        self.assertEqual(0, code, "no message box opened")
+        self.assertTrue(seen["disabled"], "the buttons were enabled as the box appeared")
+        self.assertGreaterEqual(seen["enabled_ms"], 300, "the buttons were enabled at once")
+        self.assertTrue(seen["open"], "a Return or close request as the box appeared answered it")
+        first, later = seen["countdown"]
+        self.assertRegex(first, r"^No in \d+ s$")
+        self.assertLessEqual(self.seconds_in(first), 30)
+        self.assertLess(self.seconds_in(later), self.seconds_in(first), "the time left stood still")
+        self.assertTrue(seen["disabled_again"], "activated again, the box was not guarded")
+        self.assertGreaterEqual(seen["enabled_again_ms"], 300)
+        self.assertTrue(seen["open_while_held"], "a key held from the guard's start answered")
+        self.assertTrue(seen["answered_after_release"], "a new press after the guard answered nothing")
+        self.assertEqual("no", self.take_record()["arguments"])
+        self.finish()
+        self.assertLess(time.monotonic() - began, 25, "answered by the timeout, not by Return")
+
+    def test_countdown_line_tells_the_answer_or_that_nothing_starts(self):
+        text = "Back up the documents folder now?"
+        cases = [("-buttonType=OKCANCEL -defaultButton=1 -timeout=40000", r"^OK in (40|39) s$"),
+                 ("-buttonType=YESNO -defaultButton=3 -timeout=40000",
+                  r"^Closes in (40|39) s, nothing starts$"),
+                 ("-buttonType=YESNOCANCEL -defaultButton=2 -timeout=7200000", r"^No in 2 h$"),
+                 ("-buttonType=YESNO -timeout=-1", None)]
+        self.write_parameters(f"-text={text}", "-caption=Backup")
+        for options, countdown in cases:
+            with self.subTest(options=options):
+                self.start(options)
+                box = self.box()
+                self.press(box["buttons"][-1])
+                self.finish()
+                self.assertEqual((text, "Backup"), (box["text"], box["caption"]))
+                self.assert_fits(box, cut=False)
+                if countdown is None:
+                    self.assertIsNone(box["countdown"])
+                else:
+                    self.assertRegex(box["countdown"], countdown)
+
+
 class DeadPrompt(WineTestCase):
     """Once the run has decided, its prompt is on screen no more, at
     whatever stage of its life the box was: the shell's message about a
@@ -545,6 +609,18 @@ class DeadPrompt(WineTestCase):
                 else:
                     self.assert_alone_after_the_timeout(
                         "-timeout=100", env={"ASKLET_HOLD_BOX": f"{stage}:400"})
+
+    def test_timeout_while_the_box_thread_stalls_for_seconds(self):
+        # A loaded machine stalls Wine for longer than any cap on the wait
+        # for the box's thread: held for 7 s at the stages where the box
+        # exists, on screen too, the prompt never stands beside the shell's
+        # message.
+        self.install("asklet.exe", built="HELD_ASKLET_EXE")
+        self.write_parameters(f"-command1={self.missing_program()}")
+        for stage in ("initialised", "registered", "shown"):
+            with self.subTest(stage=stage):
+                self.assert_alone_after_the_timeout(
+                    "-timeout=1000", env={"ASKLET_HOLD_BOX": f"{stage}:7000"})
 
 
 class Launch(WineTestCase):
@@ -813,9 +889,8 @@ class TextsInsteadOfARun(WineTestCase):
         return self.text_report(options, exit_code)
 
     def test_help(self):
-        """The whole usage where its box fits on the work area, else a start
-        of it that fills the work area. (Wine wraps it in a narrow column, so
-        that at 1024x768 it does not fit.)"""
+        """The whole usage on any screen: in its box where that fits, else in
+        a view that scrolls, lying on the work area."""
         parts = ["Usage: asklet.exe [-option=value]...",
                  "-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", "(default: 5000)", "-paramFile=",
                  "Parameter file (required): "
@@ -824,11 +899,9 @@ class TextsInsteadOfARun(WineTestCase):
         for word in ("--help", "-h", "/?", "--HELP"):
             with self.subTest(word=word):
                 box = self.text_box(f"{word} -timeout=0", 0)
-                cut = box["text"].endswith("…")
-                self.assert_fits(box, cut)
-                shown = [part for part in parts if part in box["text"]]
-                self.assertEqual(parts[:len(shown)] if cut else parts, shown)
-                self.assertTrue(shown, "not the usage")
+                self.assert_fits(box, cut=False)
+                self.assertEqual(parts, [part for part in parts if part in box["text"]])
+                self.assertFalse(box["text"].endswith("…"))
 
     def test_version(self):
         self.assertRegex(self.text_box("--version", 0)["text"],
@@ -905,6 +978,25 @@ class ReadsAndReports(WineTestCase):
             self.assertNotIn(character, report)
             self.assertIn(f"<U+{ord(character):04X}>", report)
 
+    def test_check_report_is_whole_with_the_warning_that_stops_a_run_first(self):
+        """Long values and 40 harmless misread lines: every setting and every
+        warning is there, the command that cannot start warned of first."""
+        missing = windows_path(os.path.join(self.folder, "missing.exe"))
+        recorder = windows_path(self.recorder)
+        misread = [f"-misread{n}=a harmless line that names no option" for n in range(40)]
+        self.write_parameters(f"-text={'a long question ' * 12}", f"-caption={'c' * 150}",
+                              *misread, f"-command2={recorder}|{'argument ' * 20}",
+                              f"-command1={missing}")
+        box = self.text_report("--check -timeout=7000")
+        self.assert_fits(box, cut=False)
+        report = box["text"]
+        self.assertFalse(report.endswith("…"))
+        for part in ("-paramFile=", "-command2=", "Timeout: after 7000 ms", *misread):
+            self.assertIn(part, report)
+        warnings = report.split("Warnings:\n", 1)[1].splitlines()
+        self.assertRegex(warnings[0], r":44: -command1=.* cannot start as written: no such file")
+        self.assertEqual(41, len(warnings))
+
     def test_check_keeps_every_setting_in_the_box_beside_a_huge_value(self):
         """Wine's box wraps only at blanks: a long run without one would make
         a line wider than the screen, and the box's fit cut the report there."""
@@ -914,16 +1006,13 @@ class ReadsAndReports(WineTestCase):
         self.assertIn(":2: -comand2=misspelt names no option", box["text"])
 
     def test_folder_name_shown_visibly_in_the_usage_and_the_report(self):
-        # The usage names the parameter file near its end, which a box on a
-        # small desktop may cut; the report names it first.
         self.install("asklet.exe", "a\u202etxt.exe")
         self.write_parameters()
         for request, exit_code in (("--help", 0), ("--check", 0)):
             with self.subTest(request=request):
                 text = self.text_report(request, exit_code=exit_code)["text"]
                 self.assertNotIn("\u202e", text)
-                if request == "--check" or not text.endswith("…"):
-                    self.assertIn("a<U+202E>txt.exe", text)
+                self.assertIn("a<U+202E>txt.exe", text)
 
     def test_windows_help_switch_and_requests_in_any_case(self):
         self.write_parameters(f"-command1={windows_path(self.recorder)}")

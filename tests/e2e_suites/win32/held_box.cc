@@ -1,6 +1,6 @@
 // asklet.exe for the tests, holding its boxes at one stage of their life for
 // a while: ASKLET_HOLD_BOX=STAGE:MS, STAGE one of registered, initialising,
-// initialised, recreated (platform/win32/box_stages.h).
+// initialised, recreated, shown (platform/win32/box_stages.h).
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -18,7 +18,7 @@ void reachedBoxStage(BoxStage stage) {
     const size_t colon = setting.find(L':');
     if (colon == std::wstring::npos) return;
     static constexpr const wchar_t* names[] = {L"registered", L"initialising", L"initialised",
-                                                   L"recreated"};
+                                                   L"recreated", L"shown"};
     if (setting.substr(0, colon) != names[static_cast<int>(stage)]) return;
     ::Sleep(static_cast<::DWORD>(std::wcstoul(setting.c_str() + colon + 1, nullptr, 10)));
 }

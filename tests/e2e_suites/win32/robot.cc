@@ -3,14 +3,21 @@
 // it was found or done, 1 when not, 2 for a bad command line.
 //
 //   robot box MS              prints the open message box as one JSON line,
-//                             with whether it and its buttons lie wholly on
+//                             once its buttons are enabled, with its
+//                             countdown's line ("countdown", null without
+//                             one), whether its text is in a view that
+//                             scrolls ("scrolls", its CR LF read as LF), whether it and its buttons lie wholly on
 //                             the work area ("fits"), the pixels of the work
 //                             area left beside it, across and down ("room"),
 //                             the height of a line of the message font
 //                             ("line") and the distance of its tab stops
 //                             ("tab")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
-//                             and waits until the box has closed
+//                             once it is enabled, and waits until the box
+//                             has closed
+//   robot guard MS            types at the box as it appears and as it is
+//                             activated again, and prints what it saw
+//                             (watchGuard)
 //   robot gone MS             waits until no message box is open
 //   robot boxes               prints the captions of the open message boxes
 //   robot window TEXT MS      prints the top-level window whose caption holds
@@ -52,6 +59,8 @@ constexpr UINT replyLimit = 2000;  // milliseconds for a message to another prog
 // Milliseconds for the other box to open: well under a second as a rule, yet
 // a loaded machine stalls Wine now and then for over 15 s.
 constexpr DWORD otherBoxWait = 45000;
+// The control id of the box's countdown line (platform/win32/box_countdown.h).
+constexpr int countdownLineId = 0x41C0;
 
 void print(const std::string& line) {
     DWORD written = 0;
@@ -148,14 +157,18 @@ std::vector<Button> buttonsOf(HWND box) {
     return buttons;
 }
 
-// The message box's text: its static control that shows no icon.
+// The message box's text: its static control that shows no icon, or in the
+// program's view of a long text, its edit control.
 HWND textControl(HWND box) {
     HWND control = nullptr;
     EnumChildWindows(
         box,
         [](HWND child, LPARAM data) -> BOOL {
             const LONG style = GetWindowLongW(child, GWL_STYLE);
-            if (className(child) != L"Static" || (style & SS_TYPEMASK) == SS_ICON) return TRUE;
+            const bool text = (className(child) == L"Static" && (style & SS_TYPEMASK) != SS_ICON &&
+                               GetDlgCtrlID(child) != countdownLineId) ||
+                              className(child) == L"Edit";
+            if (!text) return TRUE;
             *reinterpret_cast<HWND*>(data) = child;
             return FALSE;
         },
@@ -201,6 +214,19 @@ bool onWorkArea(HWND box, const RECT& rect) {
            rect.bottom <= area.bottom;
 }
 
+// The countdown's line as JSON, null without one.
+std::string countdownOf(HWND box) {
+    HWND line = GetDlgItem(box, countdownLineId);
+    return line ? jsonString(windowText(line)) : "null";
+}
+
+bool buttonsEnabled(HWND box, bool enabled) {
+    const std::vector<Button> buttons = buttonsOf(box);
+    return !buttons.empty() && std::all_of(buttons.begin(), buttons.end(), [&](const Button& b) {
+               return (IsWindowEnabled(b.window) != FALSE) == enabled;
+           });
+}
+
 std::string describeBox(HWND box) {
     const std::vector<Button> buttons = buttonsOf(box);
     RECT rect{};
@@ -224,9 +250,16 @@ std::string describeBox(HWND box) {
     GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
 
     HWND text = textControl(box);
+    const bool scrolls = text && className(text) == L"Edit";
+    std::wstring shownText = text ? windowText(text) : L"";
+    if (scrolls) {
+        for (size_t at; (at = shownText.find(L"\r\n")) != std::wstring::npos;) shownText.erase(at, 1);
+    }
     const TEXTMETRICW font = messageFontMetrics();
     std::string line = "{\"caption\": " + jsonString(windowText(box)) +
-                       ", \"text\": " + jsonString(text ? windowText(text) : L"") +
+                       ", \"text\": " + jsonString(shownText) +
+                       ", \"countdown\": " + countdownOf(box) +
+                       ", \"scrolls\": " + (scrolls ? "true" : "false") +
                        ", \"buttons\": [";
     for (size_t i = 0; i < buttons.size(); ++i) {
         line += (i ? ", " : "") + jsonString(buttons[i].label);
@@ -267,6 +300,7 @@ int waitUntilClosed(HWND window, DWORD milliseconds) {
 int showBox(DWORD milliseconds) {
     HWND box = waitForWindow(milliseconds, findMessageBox);
     if (!box) return 1;
+    waitUntil(milliseconds, [&] { return !IsWindow(box) || buttonsEnabled(box, true); });
     print(describeBox(box));
     return 0;
 }
@@ -276,6 +310,7 @@ int pressButton(const std::wstring& label, DWORD milliseconds) {
     if (!box) return 1;
     for (const Button& button : buttonsOf(box)) {
         if (button.label != label) continue;
+        waitUntil(milliseconds, [&] { return IsWindowEnabled(button.window) != FALSE; });
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(button.id, BN_CLICKED),
                      reinterpret_cast<LPARAM>(button.window));
         return waitUntilClosed(box, milliseconds);
@@ -390,17 +425,23 @@ int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arg
     return saved ? 0 : 1;
 }
 
-int neighbour(DWORD milliseconds) {
+// A plain window of the robot's own, shown and put in the foreground.
+HWND openOwnWindow(const wchar_t* title) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"RobotNeighbour";
+    windowClass.lpszClassName = L"RobotWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Neighbour",
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, title,
                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, nullptr,
                                   nullptr, windowClass.hInstance, nullptr);
+    if (window) SetForegroundWindow(window);
+    return window;
+}
+
+int neighbour(DWORD milliseconds) {
+    HWND window = openOwnWindow(L"Neighbour");
     if (!window) return 1;
-    SetForegroundWindow(window);
     if (!pumpUntil(milliseconds, [&] { return GetForegroundWindow() == window; })) return 1;
     print("{\"foreground\": true}");
     HWND box = nullptr;
@@ -411,6 +452,75 @@ int neighbour(DWORD milliseconds) {
     print(std::string("{\"owned\": ") + (owned ? "true" : "false") + ", \"enabled\": " +
           (IsWindowEnabled(window) ? "true" : "false") + "}");
     DestroyWindow(window);
+    return 0;
+}
+
+void typeKey(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// Milliseconds since `start`.
+long long since(ULONGLONG start) {
+    return static_cast<long long>(GetTickCount64() - start);
+}
+
+// As the box appears: whether its buttons are disabled ("disabled"), a
+// Return typed and a close request sent at once, when the buttons are enabled ("enabled_ms") and
+// whether the box is still open ("open"); its countdown line, then again
+// 1.2 s later ("countdown"). Then another window in the foreground and the
+// box activated again with Return held down: whether the buttons are
+// disabled again and when enabled, whether the box is still open after a
+// repeat of the held Return ("open_while_held"), and whether a new press
+// after its release answers it ("answered_after_release").
+int watchGuard(DWORD milliseconds) {
+    HWND box = nullptr;
+    if (!waitUntil(milliseconds, [&] { return (box = findMessageBox()) != nullptr; })) return 1;
+    const ULONGLONG appeared = GetTickCount64();
+    const bool disabled = buttonsEnabled(box, false);
+    typeKey(VK_RETURN, true);
+    typeKey(VK_RETURN, false);
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    waitUntil(milliseconds, [&] { return !IsWindow(box) || buttonsEnabled(box, true); });
+    const long long enabledMs = since(appeared);
+    Sleep(300);
+    const bool open = IsWindow(box);
+    std::string line = std::string("{\"disabled\": ") + (disabled ? "true" : "false") +
+                       ", \"enabled_ms\": " + std::to_string(enabledMs) +
+                       ", \"open\": " + (open ? "true" : "false");
+    if (!open) {
+        print(line + "}");
+        return 0;
+    }
+    const std::string firstCountdown = countdownOf(box);
+    Sleep(1200);
+    line += ", \"countdown\": [" + firstCountdown + ", " + countdownOf(box) + "]";
+
+    HWND other = openOwnWindow(L"Elsewhere");
+    pumpUntil(2000, [&] { return GetForegroundWindow() == other && buttonsEnabled(box, true); });
+    pumpUntil(300, [] { return false; });
+    SetForegroundWindow(box);
+    typeKey(VK_RETURN, true);
+    const ULONGLONG activated = GetTickCount64();
+    const bool disabledAgain = pumpUntil(300, [&] { return buttonsEnabled(box, false); });
+    pumpUntil(milliseconds, [&] { return !IsWindow(box) || buttonsEnabled(box, true); });
+    const long long enabledAgainMs = since(activated);
+    typeKey(VK_RETURN, true);  // as the key repeats
+    pumpUntil(400, [] { return false; });
+    const bool openWhileHeld = IsWindow(box);
+    typeKey(VK_RETURN, false);
+    pumpUntil(200, [] { return false; });
+    typeKey(VK_RETURN, true);
+    typeKey(VK_RETURN, false);
+    const bool answered = pumpUntil(3000, [&] { return !IsWindow(box); });
+    DestroyWindow(other);
+    print(line + ", \"disabled_again\": " + (disabledAgain ? "true" : "false") +
+          ", \"enabled_again_ms\": " + std::to_string(enabledAgainMs) +
+          ", \"open_while_held\": " + (openWhileHeld ? "true" : "false") +
+          ", \"answered_after_release\": " + (answered ? "true" : "false") + "}");
     return 0;
 }
 
@@ -441,6 +551,7 @@ int wmain(int count, wchar_t** argv) {
                          milliseconds(args[5]));
     }
     if (command == L"neighbour" && count == 3) return neighbour(milliseconds(args[2]));
-    print("usage: robot box|press|gone|boxes|beside|window|run|link|lock|neighbour ...");
+    if (command == L"guard" && count == 3) return watchGuard(milliseconds(args[2]));
+    print("usage: robot box|press|gone|boxes|beside|window|run|link|lock|neighbour|guard ...");
     return 2;
 }
