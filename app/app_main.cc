@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/app_main.h"
 
 #include "app/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry and the order of one run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide record of one run.
 #pragma once
 

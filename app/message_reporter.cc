@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/message_reporter.h"
 
 #include "platform/message_box.h"

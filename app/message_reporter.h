@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows the program's error messages, one message box each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/prompt_threads.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt thread and the timeout thread that race for the run's answer.
 #pragma once
 

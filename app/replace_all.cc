@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/replace_all.h"
 
 std::u16string replaceAll(std::u16string_view source, std::u16string_view marker,

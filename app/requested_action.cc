@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/requested_action.h"
 
 #include "params/option_grammar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words that ask for something other than a run of the launcher. They can
 // never be options, since every option name ends in "=".
 #pragma once

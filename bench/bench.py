@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs Asklet and the tools a user would pick instead, interleaved, on an X
 display of its own and on pseudo-terminals, and prints the figures as markdown.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Each layer's headers are found only by the targets that link the layer: its
 # include root in the build tree holds nothing but a link to the layer's
 # folder, where the source tree as a root would let any file include any

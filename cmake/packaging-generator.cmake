@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before each generator runs. A Debian package installs under
 # /usr, and the program looks for its desktop module below the prefix that it
 # was built for: a build for another prefix (/usr/local unless told) is

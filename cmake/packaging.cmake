@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packages of what `cmake --install` lays out: `cpack -G DEB` in a build for
 # Linux makes two, asklet_<version>_<arch>.deb with the program, which needs
 # only the C library, and asklet-gtk_<version>_<arch>.deb with the desktop

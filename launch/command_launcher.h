@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hands the chosen command to the platform's shell.
 #pragma once
 

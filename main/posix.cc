@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry on POSIX, where the shell has already split and
 // unquoted the command line.
 #include <locale.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program does when an exception escapes (platform/common/escaped_exception.h).
 // The C++ runtime's own handler would first print the exception's type, and
 // for that it links its demangler into the program (some 40 KiB).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows entry: the command line after the program's name goes to the run.
 #include "app/app_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "params/option_grammar.h"
 
 #include "params/option_table.h"

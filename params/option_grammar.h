@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One option in one token: its name, its unquoted value, and the converters.
 #pragma once
 

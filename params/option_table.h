@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ten options, in the order in which a token is tried against them: for
 // each, its name, its setting and given mark, how its value is read and how
 // the setting is shown. Parsing, the warnings and the check report walk it.

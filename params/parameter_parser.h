@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fills the parameter record from the command line and the parameter file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every setting of a run, with its built-in default.
 #pragma once
 

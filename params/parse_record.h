@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each setting of a run came from, and the tokens that named no option,
 // as the parser recorded them while it applied the options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts a text into tokens at delimiters, keeping quoted stretches whole.
 #pragma once
 

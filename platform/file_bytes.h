@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file's bytes, as the system reads them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a file could be read, and if not, why.
 #pragma once
 

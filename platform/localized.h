@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own texts in the user's language.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the shell would make of a request before it is asked to start it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads, waiting and sleeping.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's timeout as the prompt tells it: the answer the run takes when the
 // timeout passes before the user answers, what that does to the box, and when
 // it passes. The run tells them in the open, so that a prompt that counts

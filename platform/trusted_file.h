@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parameter file, which holds the commands that a run starts, read only
 // when no user other than root and the one running the program could have
 // written it or swapped it. What is read is what was checked: the file is

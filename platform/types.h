@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system library's types and constants, with the values of Windows CE,
 // the handheld system Asklet was first written for ("the device").
 #pragma once

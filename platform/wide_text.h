@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting and comparison of wide texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Once the run has decided, the boxes still open on other threads (the
 // prompt after a timeout) are dead: before the deciding thread shows a box of
 // its own or hands the command over, they are taken off the screen, and no

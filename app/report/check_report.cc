@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/check_report.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What --check shows: the parameters as a run would take them.
 #pragma once
 

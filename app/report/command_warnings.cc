@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/command_warnings.h"
 
 #include "app/report/message_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a check tells about commands that would not start as written.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/message_text.h"
 
 #include "platform/localized.h"

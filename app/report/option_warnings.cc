@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/option_warnings.h"
 
 #include <algorithm>

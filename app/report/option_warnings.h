@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run tells about options that do not do what they look like.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/parameter_file_failure.h"
 
 #include "app/report/message_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why the parameter file could not be read, in the user's language.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/program_output.h"
 
 #include "platform/console.h"

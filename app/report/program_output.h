@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program's reports and warnings go on each system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/prompt_buttons.h"
 
 #include "app/report/message_text.h"

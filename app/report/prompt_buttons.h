@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt's buttons as the parameters give them, for the texts that tell
 // the user about them.
 #pragma once

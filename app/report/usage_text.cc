@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/report/usage_text.h"
 
 #include <vector>

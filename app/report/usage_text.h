@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What --help and --version show: the same text on every system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a GTK 3 prompt: one message dialog with what a prompt shows (a
 // title, the question icon, the text, OK and Cancel), nothing else. When OK
 // is chosen and a program is given, that program is started.

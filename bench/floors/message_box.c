@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor of a Win32 prompt: one MessageBoxW call. */
 #include <windows.h>
 

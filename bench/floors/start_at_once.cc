@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a timeout: a program that starts its command at once, as a
 // launcher with a timeout of 0 and nothing else to do would.
 #include "start_detached.h"

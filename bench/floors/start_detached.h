@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the floors start the chosen program: in a session of its own, as a
 // launcher detaches what it starts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of a terminal prompt: one line written to the terminal. It then
 // waits for a key; when a program is given, the key starts it.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program the probe starts, in a process group of its own, on the probe's
 // terminal settings or on a new pseudo-terminal; ended and reaped with the
 // kernel's accounting of what it used.

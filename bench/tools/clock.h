@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monotonic clock that every bench tool reads, so that times taken in
 // different processes compare.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program that a prompt starts: it writes the moment it began to run, as
 // "seconds.nanoseconds" of the monotonic clock, to the FIFO it is given.
 #include <fcntl.h>

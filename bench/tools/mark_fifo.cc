@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mark_fifo.h"
 
 #include <fcntl.h>

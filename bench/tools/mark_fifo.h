@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FIFO on which the mark program tells when it began to run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts one program and times it: until its first top-level window is mapped
 // (--x11), or until sway maps its first window (--sway), or its prompt is complete on a pseudo-terminal (--pty; --no-prompt
 // runs it there without waiting for one), until the program it starts runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pseudo-terminal whose output the probe reads and times: the moment of the
 // last byte tells when a prompt is complete.
 #pragma once

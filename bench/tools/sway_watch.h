@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The probe's client of sway's IPC ($SWAYSOCK): sway tells it when a window
 // is mapped (the "new" window event, sent when the surface first shows a
 // buffer), with no polling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "x_watch.h"
 
 #include <X11/extensions/XTest.h>

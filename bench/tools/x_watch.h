@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The probe's own X client: it is told by the server when a top-level window
 // is mapped (substructure events of the root window, no polling), and it can
 // focus that window and press a key through the XTEST extension.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts handed over in fixed-size buffers, both ways.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A translated text with its values filled in.
 #pragma once
 

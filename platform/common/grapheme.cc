@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/common/grapheme.h"
 
 #include "platform/common/unicode_properties.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/common/shortcut_text.h"
 
 #include "platform/common/buffer_query.h"

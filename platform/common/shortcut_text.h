@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shortcut files in Windows CE's text form: a decimal length, "#", then the
 // target text.
 #pragma once

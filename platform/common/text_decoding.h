@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-mode reading of a file's bytes as 16-bit characters.
 #pragma once
 

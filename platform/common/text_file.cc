@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/common/text_file.h"
 
 #include <algorithm>

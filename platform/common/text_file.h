@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a text file, whole, by lines, or piece by piece.
 #pragma once
 

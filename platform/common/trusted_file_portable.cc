@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Systems whose parameter file no other user can reach without rights of
 // their own: every file may be read.
 #include "platform/trusted_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For systems without message catalogues: every text stays as it is written.
 #include "platform/localized.h"
 

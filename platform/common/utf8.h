@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8, the byte form of the system's texts on POSIX (paths, arguments,
 // terminal and GTK text) and of a parameter file without a byte-order mark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/common/visible_text.h"
 
 #include "platform/common/grapheme.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as a terminal can show it, for the terminal box and the lines that
 // the program writes.
 #pragma once

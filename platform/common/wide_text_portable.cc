@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting and case-blind comparison for platforms without their own.
 #include <cstdarg>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/box_layout.h"
 
 #include "platform/localized.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a message-box style asks for, shared by the GTK and the terminal box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output and standard error on POSIX: UTF-8, written at once, so
 // that nothing waits in a buffer when the process ends with _exit. Standard
 // error never holds the run up (platform/posix/diagnostics.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the prompt says while its timeout runs ("Yes in 5 s"), on the GTK box
 // and the terminal box alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing bytes to a file descriptor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop module: GTK message boxes and the desktop's default
 // applications, in a library of its own that the program loads only when it
 // needs one of them, so that a run in a terminal never loads GTK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/diagnostics.h"
 
 #include <errno.h>

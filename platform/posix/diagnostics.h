@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program says about itself on standard error. Nobody may be
 // reading it (a full pipe) or able to (a broken one): it is written without
 // waiting, and what it does not take at once is dropped; the run goes on.

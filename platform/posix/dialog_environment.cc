@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/dialog_environment.h"
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Asklet and its dialogs need in the environment that the user may not
 // have set: GL off, a session bus that is the session's or none, a search
 // path. The programs that Asklet starts get the environment as the user gave

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file's bytes on POSIX. The file is opened before it is looked at, without
 // waiting, so that a FIFO or a device put in the place of a regular file can
 // neither block the open nor be read; the check is made on what was opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's own texts through gettext, from the catalogues that go with
 // the program: installed, or in the build tree, and only where nobody but
 // root and the user may have put them.

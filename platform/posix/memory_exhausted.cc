@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line on standard error, after the terminal has its mode back; with
 // too little memory left for the translated line, the English one.
 #include "platform/memory_exhausted.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes: a GTK dialog where a display is at hand, otherwise a box on
 // the controlling terminal; with neither, the box's caption and text go to
 // standard error, after a line that says why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's path: the path it was invoked under, which is its module
 // instance, and its own file.
 #pragma once

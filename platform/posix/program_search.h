@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a program as a POSIX shell does.
 #pragma once
 

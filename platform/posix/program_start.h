@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a program, never through a shell. What is started is detached: a
 // session of its own, input from /dev/null, so it outlives Asklet and leaves
 // the terminal alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/sh_words.h"
 
 #include "platform/localized.h"

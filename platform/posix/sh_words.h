@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command's parameters cut into words as a POSIX shell quotes them, and
 // nothing more: no comments, variables, globs, redirections or operators.
 #pragma once

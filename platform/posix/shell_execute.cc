@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and the shell on POSIX: programs started with posix_spawn, documents
 // and folders opened through the desktop module's GIO.
 #include "platform/shell_execute.h"

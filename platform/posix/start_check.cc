@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What would keep a command from starting as written on POSIX: the same
 // resolution as the shell's (a name on PATH, a path, a document or folder in
 // its default application), looked at without starting anything.

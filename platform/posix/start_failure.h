@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real reason why a file or folder did not open, for the run's failure
 // box, beside the desktop's own.
 #pragma once

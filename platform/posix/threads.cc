@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads of the system library on POSIX threads.
 #include "platform/threads.h"
 

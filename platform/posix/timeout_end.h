@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the run's timeout ends and what it answers, as the run told them
 // (platform/timeout_answer.h), so that the prompt can show the time left.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/trust_rule.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a file may decide what Asklet runs or shows: its code, its
 // translations, its parameter file. As ssh checks its configuration: the
 // file and every folder and link on the way to it belong to root or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/trusted_file.h"
 
 #include <string.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How much of a message box's text and caption fits on the screen.
 #pragma once
 

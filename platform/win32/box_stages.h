@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stages of a message box's life that the end of a run can fall into.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COM for the calling thread, as the shell's objects need it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output and standard error on Windows. asklet.exe is a GUI program:
 // it has no console, so it shows its reports in message boxes and writes
 // nothing to the streams, unless a script's question reaches for them: then

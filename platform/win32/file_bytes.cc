@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file's bytes on Windows, through the system's own calls, so that the
 // program links none of the C++ library's streams. A folder cannot be opened
 // without backup semantics; a console, a device or a pipe opened by its name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A message box of the system's own, captioned with the program's file name,
 // then the exit status of a failed run.
 #include "platform/memory_exhausted.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes and the window in the foreground, from Windows.
 #include "platform/message_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and the shell, from Windows. Desktop Windows has neither the device's
 // shortcut reader nor its file browser "fexplore": SHGetShortcutTarget reads
 // the device's text form here and hands a shell link on to the shell itself,

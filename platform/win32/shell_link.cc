@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/shell_link.h"
 
 #include "platform/win32/com_scope.h"

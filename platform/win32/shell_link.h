@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shell links, the binary shortcut files of desktop Windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What would keep a command from starting as written on Windows: the file's
 // existence, a program where the run looks for it (never the working
 // folder), and the shell's associations of a document's type, looked at

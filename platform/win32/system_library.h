@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Functions of the system's libraries that only some runs need, loaded at
 // their first use: a prompt that is answered with Cancel never pays for COM
 // or the shell.

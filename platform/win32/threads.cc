@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads, waiting and sleeping, from Windows.
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"

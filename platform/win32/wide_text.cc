@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatting and case-blind comparison, from Windows.
 #include "platform/wide_text.h"
 

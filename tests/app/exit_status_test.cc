@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's result: success when the run asked and what was chosen
 // happened, failure when nothing could be asked or started as chosen.
 #include <gtest/gtest.h>

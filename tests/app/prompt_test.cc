@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt's text, style and default answer.
 #include <gtest/gtest.h>
 

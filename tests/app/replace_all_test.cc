@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a marker in a text, as the prompt replaces the newline marker.
 #include "app/replace_all.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --help, -h, --version and --check: a text instead of a run.
 #include <gtest/gtest.h>
 

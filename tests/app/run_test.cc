@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole run of the program on the fake platform.
 #include <gtest/gtest.h>
 

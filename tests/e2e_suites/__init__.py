@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The end-to-end suites: the real program driven on a terminal, on X, on
 Wayland, under Wine, from its manual page and from its packages. Run from
 the tree's root with the tests folder on the path, e.g.

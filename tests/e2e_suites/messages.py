@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program's own messages that the suites wait for."""
 
 READ_FAILED = "パラメータファイル({})からのデータ読み込みに失敗しました"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """An Xvfb server on the first free display number, as Xvfb itself chooses it
 (-displayfd), so that test suites and the bench running at once never clash."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fake system library behind fake/platform_fake.h.
 #include "fake/platform_fake.h"
 

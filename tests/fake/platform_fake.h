@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scriptable stand-in for the system library, for the tests: it records
 // every call, answers message boxes from a script or when the test says so,
 // and lets a test decide when sleeps end and which thread creations fail.

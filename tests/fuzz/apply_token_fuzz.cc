@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // applyToken over arbitrary tokens, over the command line and under it.
 #include "fuzz_input.h"
 #include "params/option_grammar.h"

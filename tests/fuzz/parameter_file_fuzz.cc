@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-mode reading and the parameter-file pass over arbitrary bytes.
 #include <unistd.h>
 

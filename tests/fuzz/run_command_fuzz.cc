@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // runCommand, with the shortcut split, on the fake platform.
 #include <algorithm>
 

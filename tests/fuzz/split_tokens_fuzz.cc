@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // splitTokens with each of the system's three character sets.
 #include "fuzz_input.h"
 #include "params/token_splitter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's bytes as 16-bit text and back: any bytes come back whole, and
 // the shown form is UTF-8 that differs only where the bytes were not.
 #include <string>

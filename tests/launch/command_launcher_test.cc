@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launch/command_launcher.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the parameter file lies, and how its lines combine with the command line.
 #include <gtest/gtest.h>
 

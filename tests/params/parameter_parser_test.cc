@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Applying one token to the parameter record.
 #include "params/parameter_parser.h"
 

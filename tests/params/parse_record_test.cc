@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each setting came from, and which tokens named no option.
 #include <gtest/gtest.h>
 

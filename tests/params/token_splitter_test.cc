@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "params/token_splitter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture that runs the whole program on the fake platform, with its
 // parameter file in a folder of its own.
 #pragma once

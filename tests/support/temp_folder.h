@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new, empty folder of the test's own, removed with the object.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """tools/install-dependencies against stand-ins for dpkg-query and apt-get:
 it asks only for the purposes named, installs only what is missing, and
 updates the package lists only then."""

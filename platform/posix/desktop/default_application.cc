@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/desktop/default_application.h"
 
 #include <gio/gdesktopappinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening files and folders in the desktop's default application, through GIO.
 #pragma once
 

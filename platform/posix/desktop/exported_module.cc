@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table that the desktop module's library exports.
 #include "platform/posix/desktop/default_application.h"
 #include "platform/posix/desktop/gtk_message_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/desktop/gtk_countdown.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time left until the prompt answers by itself ("Yes in 5 s"), beside
 // its buttons.
 #pragma once

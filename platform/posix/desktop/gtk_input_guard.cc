@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/desktop/gtk_input_guard.h"
 
 #include <X11/Xlib.h>

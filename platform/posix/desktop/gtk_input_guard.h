@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps keys, clicks and close requests meant for another window from
 // answering a box: for a moment after the box appears, and again each time
 // it gets the focus back, its buttons are not available, every key and

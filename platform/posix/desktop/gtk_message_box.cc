@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/desktop/gtk_message_box.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes as GTK 3 dialogs. GTK lives on a thread of its own, started
 // with the first box; each box blocks only the thread that shows it.
 #pragma once

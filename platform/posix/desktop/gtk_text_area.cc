@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/desktop/gtk_text_area.h"
 
 #include <algorithm>

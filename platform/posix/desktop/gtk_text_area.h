@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a GTK box: wrapped as a label would wrap it, at most 60
 // characters wide, and scrolled inside the box once it is taller than the
 // monitor's work area leaves room for, however long it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/terminal/terminal_box.h"
 
 #include <errno.h>

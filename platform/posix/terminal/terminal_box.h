@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes drawn on the controlling terminal, for runs without a
 // display. Boxes of several threads stack: the newest takes the keys, and the
 // one below comes back when it is answered. The terminal's mode is kept in

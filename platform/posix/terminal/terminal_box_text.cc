@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/terminal/terminal_box_text.h"
 
 #include <wchar.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal box draws, and the keys it understands.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controlling terminal while boxes are drawn on it: its descriptor, the
 // key reader's wake pipe, and its mode. Entering the box mode and giving the
 // found mode back are each one guarded transition, so that however the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --check: the parameters as a run would take them, and its result.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --check resolves each command as the run would and says which would not
 // start as written.
 #include <gtest/gtest.h>

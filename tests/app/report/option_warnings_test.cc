@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The warnings about options that do not do what they look like.
 #include "app/report/option_warnings.h"
 

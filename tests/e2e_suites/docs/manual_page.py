@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reading the option list out of the manual page as man renders it, and out
 of any text that lists options the same way (the program's --help)."""
 

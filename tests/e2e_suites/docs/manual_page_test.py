@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The manual page asklet(1) as man renders it: no warnings from groff, an
 entry for every option, and the same options and request words as the
 program's --help and HACKING.md."""

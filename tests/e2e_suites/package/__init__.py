@@ -1,1 +1,2 @@
+# SPDX-License-Identifier: MIT
 """The .deb, the Windows zip and the install."""

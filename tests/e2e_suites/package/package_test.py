@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What a user gets: the .deb pair (their files, fields and copyright,
 Debian's checker, the program alone in a root of its own and with the GTK
 package on a display), the Windows zip, and the README's install: a plain

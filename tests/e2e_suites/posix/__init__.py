@@ -1,1 +1,2 @@
+# SPDX-License-Identifier: MIT
 """The POSIX program in a terminal, on X and on Wayland."""

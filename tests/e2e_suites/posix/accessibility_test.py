@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The GTK prompt as a screen reader reads it: over AT-SPI, on a private
 accessibility bus in a private D-Bus session, on Xvfb and on a headless sway
 (where GTK speaks Wayland, there being no X display). Its role, modal state

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads the prompt as a screen reader does, over AT-SPI, and prints what it
 found as JSON: run with the system's Python, where pyatspi is installed, in
 the environment of the private accessibility bus.

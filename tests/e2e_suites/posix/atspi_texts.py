@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Prints, as JSON, the texts that AT-SPI gives of the visible windows of this
 name, as a screen reader reads them: the window's name and the name or the
 text of each of its parts. Run with the system's Python, which has GObject

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The fixture of the suites that run the GTK prompt on a Wayland compositor
 (sway, GNOME Shell, KWin): one session for each class of cases, the program
 run as the session's user, and the display's ways that the dialog cases

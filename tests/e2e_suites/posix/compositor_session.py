@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the tests' compositor sessions (sway, GNOME Shell, KWin) share. A
 compositor refuses to run as root, or should not, so under root the
 compositor and every client of it run as an unprivileged user (made when it

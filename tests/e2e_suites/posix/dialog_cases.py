@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The cases that each display's suite runs against the GTK prompt. A suite
 mixes them into its case class, which gives the display's own ways:
 start(*arguments) -> process, window(title) once it is shown, shown(title),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Shared fixture of the end-to-end tests: a program of its own for each case
 (a link to asklet with its parameter file beside it), a recorder for started
 programs, XDG handlers for folders and text files, and bounded waits."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A small GTK window that stands for the editor someone types in when a
 prompt appears: a text view that fills the window. It prints one line for
 each event on standard output: "ready" once it is shown, "key NAME" for

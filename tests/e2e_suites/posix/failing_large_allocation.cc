@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the program: an allocation of a megabyte or more fails on
 // every thread but the main one, as on a machine whose memory ran out while
 // the prompt was being made.

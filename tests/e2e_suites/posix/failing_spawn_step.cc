@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the program: a system on which describing a started
 // program's descriptors fails, as it does without memory for the step.
 #include <errno.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A headless GNOME Shell on Wayland of its own, run as an unprivileged user
 (compositor_session.py): a private permissive system bus (the Shell
 asks it for logind and more, and ends without one), a session bus, and a

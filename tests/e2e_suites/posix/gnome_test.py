@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The GTK prompt on GNOME Shell, headless on Wayland, run as an unprivileged
 user: the dialog cases of the X and sway suites, with the Shell's own
 window list, keyboard and pointer (gnome_session.py), and a look at the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program among what its machine holds: a desktop module that another
 user planted, a copy of the program in a folder of its own, no /proc, no PATH,
 closed standard descriptors, parameter files larger than the memory allowed,

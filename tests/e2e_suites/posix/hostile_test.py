@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a user's machine throws at Asklet: parameter files that anybody may
 have written, commands that try to be more than one program, an answer at the
 very moment the timeout passes, and signals during the terminal prompt."""

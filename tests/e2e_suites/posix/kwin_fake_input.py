@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Keys and clicks on KWin through its org_kde_kwin_fake_input protocol, which
 KWin offers only to a program that a desktop file names with that
 interface (X-KDE-Wayland-Interfaces), by the path of its executable. Reads

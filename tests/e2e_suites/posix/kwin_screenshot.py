@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """One window of KWin as PNG bytes on standard output, through KWin's
 ScreenShot2 D-Bus interface, which KWin serves only to a program that a
 desktop file names with it (X-KDE-DBUS-Restricted-Interfaces).

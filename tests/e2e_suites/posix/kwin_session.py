@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A KWin of its own on Wayland (kwin_wayland --virtual), run as an
 unprivileged user (compositor_session.py), with a session bus. KWin's
 binary carries a file capability, which a container refuses to run, so the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The GTK prompt on KWin on Wayland (kwin_wayland --virtual), run as an
 unprivileged user: the dialog cases of the X and sway suites, with KWin's
 own window list, keyboard and pointer (kwin_session.py), and a look at the

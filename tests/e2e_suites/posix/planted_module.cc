@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands in for a desktop module that someone planted: once loaded, it writes
 // the file that ASKLET_PLANTED_MARK names, and it offers nothing else.
 #include <fcntl.h>

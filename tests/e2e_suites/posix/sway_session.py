@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A headless sway of its own, with no X display, for the Wayland tests and the
 bench, run as an unprivileged user under root (compositor_session.py).
 

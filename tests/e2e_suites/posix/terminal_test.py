@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The terminal prompt, in a real terminal through tmux: what a person sees
 and types when Asklet runs without a display."""
 

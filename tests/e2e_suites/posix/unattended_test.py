@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs that nobody watches, mistaken options and scripted runs: what the exit
 status and standard error say. A cron-like run has a session of its own, no
 terminal, no display and its input from /dev/null."""

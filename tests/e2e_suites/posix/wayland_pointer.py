@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A virtual pointer on the compositor's seat, held until this program ends:
 a headless sway has no input device, and a seat without a pointer gives its
 clients none, so that the cursor commands of `swaymsg seat` reach nobody.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The GTK prompt on a real Wayland compositor, a headless sway, with no X
 display at all: GTK chooses Wayland by itself. The dialog is read from sway's
 tree, answered by keys of a virtual keyboard and by clicks of the seat's

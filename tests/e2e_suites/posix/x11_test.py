@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The GTK prompt on a real X display, through Xvfb and xdotool: titles and
 buttons of each button set, keys and clicks, the timeout, the failure box
 after a timeout, long texts, and an X server that dies under the prompt.

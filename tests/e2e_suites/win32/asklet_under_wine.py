@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """asklet.exe under Wine, driven as a person would: the robot reads and
 answers its message boxes, the recorder stands in for the started programs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // asklet.exe for the tests, holding its boxes at one stage of their life for
 // a while: ASKLET_HOLD_BOX=STAGE:MS, STAGE one of registered, initialising,
 // initialised, recreated, shown (platform/win32/box_stages.h).

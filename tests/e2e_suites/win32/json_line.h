@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON text for the test programs' reports, in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program for the tests to start: appends one JSON line with its command
 // line (after its own name), its show command and its working folder to the
 // file beside it that is named after it with ".log" in place of ".exe".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' hands and eyes on the Windows desktop. Every command waits at
 // most the given milliseconds for what it looks for; the exit code is 0 when
 // it was found or done, 1 when not, 2 for a bad command line.

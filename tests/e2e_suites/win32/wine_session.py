@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Starts and stops the Windows desktop that the Wine tests share: an Xvfb
 display of its own, a fresh Wine prefix in a temporary folder with a Japanese
 font linked into Wine's dialog font (Debian's fonts-noto-cjk, found through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts of a text between what is seen as its characters.
 #include "platform/common/grapheme.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the parameter file's text from its bytes.
 #include "platform/common/text_file.h"
 

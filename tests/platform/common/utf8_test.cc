@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's bytes as 16-bit text and back: without loss where they are
 // handed back to the system, with U+FFFD where they are shown.
 #include "platform/common/utf8.h"

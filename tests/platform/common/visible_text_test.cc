@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values quoted in the program's one-line messages.
 #include "platform/common/visible_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time left that the prompt shows, and when it changes.
 #include "platform/posix/countdown.h"
 

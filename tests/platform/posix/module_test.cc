@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's full path in the device's buffer.
 #include "platform/module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's path as invoked: links keep their own name, folders resolve.
 #include "platform/posix/program_path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A command's parameters cut into words as the shell quotes them, with no
 // other syntax.
 #include "platform/posix/sh_words.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file queries of the shell layer: attributes and shortcut targets.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

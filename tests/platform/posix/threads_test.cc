@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads, waits and sleeps on POSIX threads.
 #include <gtest/gtest.h>
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trust rule on paths through links and folders: what is walked, and
 // which part fails.
 #include "platform/posix/trust_rule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's boxes on a pseudo-terminal of their own, in a child process
 // whose controlling terminal it is.
 #include "platform/posix/terminal/terminal_box.h"

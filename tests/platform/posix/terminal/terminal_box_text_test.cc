@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts of the button sets, the keys of the terminal box and what it
 // shows of a text.
 #include "platform/posix/terminal/terminal_box_text.h"
