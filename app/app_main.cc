@@ -3,6 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/message_reporter.h"
+#include "app/prompt_threads.h"
 #include "app/report/check_report.h"
 #include "app/report/check_warnings.h"
 #include "app/report/command_warnings.h"
@@ -10,15 +11,14 @@
 #include "app/report/option_warnings.h"
 #include "app/report/parameter_file_failure.h"
 #include "app/report/program_output.h"
-#include "app/prompt_threads.h"
+#include "app/report/usage_text.h"
 #include "app/requested_action.h"
 #include "app/script_answer.h"
-#include "app/report/usage_text.h"
 #include "launch/command_launcher.h"
 #include "platform/common/buffer_query.h"
+#include "platform/common/visible_text.h"
 #include "platform/module.h"
 #include "platform/shell_execute.h"
-#include "platform/common/visible_text.h"
 
 #include <vector>
 
@@ -48,8 +48,7 @@ void reportCommandWithoutFile(const std::u16string& command) {
                                       ? messageText("There is no file before its |.")
                                       : messageText("It names no file.");
     // A NUL in it, where the command ends for the shell, is shown.
-    platform::reportUnstartedCommand(platform::visibleText(command, false).c_str(),
-                                     reason.c_str());
+    platform::reportUnstartedCommand(platform::visibleText(command, false).c_str(), reason.c_str());
 }
 
 // The answer 0 is a prompt that could not be shown; an answer that chose no
@@ -124,8 +123,7 @@ int checkParameters(const TokenList& tokens, const TokenList* splitLine) {
 }
 
 // `splitLine`: the tokens when the run split the command line itself.
-int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens,
-                const TokenList* splitLine) {
+int runOrAnswer(platform::HINSTANCE instance, const TokenList& tokens, const TokenList* splitLine) {
     fetchModulePath(instance);
     // The Windows words, where the command line comes as one text.
     switch (requestedAction(tokens, splitLine != nullptr)) {

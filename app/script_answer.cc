@@ -12,9 +12,9 @@
 #include "app/report/parameter_file_failure.h"
 #include "app/report/program_output.h"
 #include "params/option_table.h"
+#include "platform/common/visible_text.h"
 #include "platform/console.h"
 #include "platform/message_box.h"
-#include "platform/common/visible_text.h"
 
 namespace {
 

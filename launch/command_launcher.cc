@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "launch/command_launcher.h"
 
-
 #include "platform/common/buffer_query.h"
 #include "platform/shell_execute.h"
 #include "platform/wide_text.h"
@@ -17,7 +16,8 @@ bool isShortcutPath(const std::u16string& command) {
     if (!platform::fileNamesIgnoreCase) return command.ends_with(shortcutEnding);
     if (command.size() < shortcutEnding.size()) return false;
     const std::u16string ending(shortcutEnding);
-    return platform::_wcsicmp(command.c_str() + command.size() - ending.size(), ending.c_str()) == 0;
+    return platform::_wcsicmp(command.c_str() + command.size() - ending.size(), ending.c_str()) ==
+           0;
 }
 
 std::u16string shortcutTarget(const std::u16string& shortcut) {

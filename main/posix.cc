@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/app_main.h"
-#include "platform/posix/dialog_environment.h"
+#include "platform/common/utf8.h"
 #include "platform/posix/diagnostics.h"
+#include "platform/posix/dialog_environment.h"
 #include "platform/posix/program_path.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/standard_descriptors.h"
 #include "platform/posix/terminal/terminal_mode.h"
-#include "platform/common/utf8.h"
 
 int main(int argc, char** argv) {
     platform::openClosedStandardDescriptors();

@@ -7,9 +7,9 @@
 
 #include "params/option_grammar.h"
 #include "params/option_table.h"
-#include "platform/module.h"
 #include "platform/common/text_file.h"
 #include "platform/common/utf8.h"
+#include "platform/module.h"
 #include "platform/trusted_file.h"
 
 namespace {

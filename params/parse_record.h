@@ -34,7 +34,7 @@ struct SettingSource {
           value(value.substr(0, sourceValueKept)),
           valueCut(value.size() > sourceValueKept) {}
 
-    OptionOrigin origin;  // builtIn: the setting keeps its default
+    OptionOrigin origin;   // builtIn: the setting keeps its default
     std::u16string value;  // as read, unquoted, before any conversion; cut
     bool valueCut = false;
 };
@@ -105,9 +105,7 @@ struct ParseRecord {
     // The file was named by a drive's working folder (C:x.txt), so never read.
     bool fileNamedByWorkingFolder = false;
 
-    const SettingSource& of(Setting setting) const {
-        return sources[static_cast<size_t>(setting)];
-    }
+    const SettingSource& of(Setting setting) const { return sources[static_cast<size_t>(setting)]; }
 
     // A setting's value as read, whole: the setting itself where it holds
     // the text as read, else what is kept above.

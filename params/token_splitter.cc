@@ -31,11 +31,11 @@ void TokenStream::feed(std::u16string_view piece, size_t unitsAfter) {
             const size_t close = piece.find(openQuote_, i);
             const size_t end = close == std::u16string_view::npos ? piece.size() : close;
             const std::u16string_view quoted = piece.substr(i, end - i);
-            delimitersSeen_ += single ? static_cast<size_t>(std::count(quoted.begin(), quoted.end(),
-                                                                       delimiter))
-                                      : static_cast<size_t>(std::count_if(
-                                            quoted.begin(), quoted.end(),
-                                            [this](char16_t c) { return isDelimiter(c); }));
+            delimitersSeen_ +=
+                single ? static_cast<size_t>(std::count(quoted.begin(), quoted.end(), delimiter))
+                       : static_cast<size_t>(
+                             std::count_if(quoted.begin(), quoted.end(),
+                                           [this](char16_t c) { return isDelimiter(c); }));
             if (close == std::u16string_view::npos) break;
             openQuote_ = 0;
             i = close + 1;
@@ -57,7 +57,8 @@ void TokenStream::feed(std::u16string_view piece, size_t unitsAfter) {
         if (single) {
             while (next < piece.size() && piece[next] != delimiter && piece[next] != quote) ++next;
         } else {
-            while (next < piece.size() && !isDelimiter(piece[next]) && !isQuote(piece[next])) ++next;
+            while (next < piece.size() && !isDelimiter(piece[next]) && !isQuote(piece[next]))
+                ++next;
         }
         if (next == piece.size()) break;
         if (single ? piece[next] == delimiter : isDelimiter(piece[next])) {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/file_read.h"
 #include "platform/common/text_file.h"
+#include "platform/file_read.h"
 
 namespace platform {
 

@@ -10,9 +10,9 @@
 #include "app/report/prompt_buttons.h"
 #include "params/option_grammar.h"
 #include "params/option_table.h"
-#include "platform/types.h"
 #include "platform/common/utf8.h"
 #include "platform/common/visible_text.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -68,9 +68,10 @@ std::u16string buttonsLine(const Parameters& parameters) {
         buttons += (buttons.empty() ? u"" : u", ") + label;
     }
     if (!preselectedButtonExists(parameters)) {
-        return messageText("Buttons: {buttons}; preselected: button {number}, which the box does "
-                           "not have",
-                           {{u"buttons", buttons}, {u"number", preselectedButtonNumber(parameters)}});
+        return messageText(
+            "Buttons: {buttons}; preselected: button {number}, which the box does "
+            "not have",
+            {{u"buttons", buttons}, {u"number", preselectedButtonNumber(parameters)}});
     }
     const size_t index = preselectedButtonNumber(parameters)[0] - u'1';
     return messageText("Buttons: {buttons}; preselected: {button}",
@@ -79,31 +80,36 @@ std::u16string buttonsLine(const Parameters& parameters) {
 
 std::u16string timeoutLine(const Parameters& parameters) {
     if (parameters.timeout == platform::INFINITE) {
-        return messageText("Timeout: none ({milliseconds} ms never passes); only an answer ends "
-                           "the prompt",
-                           {{u"milliseconds", decimalText(parameters.timeout)}});
+        return messageText(
+            "Timeout: none ({milliseconds} ms never passes); only an answer ends "
+            "the prompt",
+            {{u"milliseconds", decimalText(parameters.timeout)}});
     }
     const int32_t answer = defaultAnswerOf(parameters);
     const std::u16string milliseconds = decimalText(parameters.timeout);
     const std::u16string label = answerLabel(answer);
     const std::u16string command = selectCommand(parameters, answer);
     if (answer == platform::IDCANCEL) {
-        return messageText("Timeout: after {milliseconds} ms the answer is Cancel, which starts "
-                           "nothing",
-                           {{u"milliseconds", milliseconds}});
+        return messageText(
+            "Timeout: after {milliseconds} ms the answer is Cancel, which starts "
+            "nothing",
+            {{u"milliseconds", milliseconds}});
     }
     const std::u16string option(
         optionOf(answer == platform::IDNO ? Setting::command2 : Setting::command1).name);
     if (command.empty()) {
-        return messageText("Timeout: after {milliseconds} ms the answer is {answer}; {option} is "
-                           "empty, so nothing starts",
-                           {{u"milliseconds", milliseconds}, {u"answer", label},
-                            {u"option", option}});
+        return messageText(
+            "Timeout: after {milliseconds} ms the answer is {answer}; {option} is "
+            "empty, so nothing starts",
+            {{u"milliseconds", milliseconds}, {u"answer", label}, {u"option", option}});
     }
-    return messageText("Timeout: after {milliseconds} ms the answer is {answer}, which starts "
-                       "{option}{command}",
-                       {{u"milliseconds", milliseconds}, {u"answer", label}, {u"option", option},
-                        {u"command", reportValue(command)}});
+    return messageText(
+        "Timeout: after {milliseconds} ms the answer is {answer}, which starts "
+        "{option}{command}",
+        {{u"milliseconds", milliseconds},
+         {u"answer", label},
+         {u"option", option},
+         {u"command", reportValue(command)}});
 }
 
 }  // namespace
@@ -111,9 +117,8 @@ std::u16string timeoutLine(const Parameters& parameters) {
 std::u16string checkReport(const ParameterParser& parser, bool fileRead,
                            const std::vector<std::u16string>& warnings) {
     const Parameters& parameters = parser.parameters;
-    std::u16string report = messageText("Parameter file: {file}",
-                                        {{u"file", platform::visibleText(parameters.paramFile,
-                                                                         false)}});
+    std::u16string report = messageText(
+        "Parameter file: {file}", {{u"file", platform::visibleText(parameters.paramFile, false)}});
     report += u'\n';
     if (fileRead) {
         report += messageText("Settings:") + u'\n';
@@ -124,8 +129,9 @@ std::u16string checkReport(const ParameterParser& parser, bool fileRead,
         report += timeoutLine(parameters) + u'\n';
         for (const std::u16string& line : startedFileLines(parser)) report += line + u'\n';
     } else {
-        report += messageText("The parameter file cannot be read; a run shows these messages "
-                              "and starts nothing:") +
+        report += messageText(
+                      "The parameter file cannot be read; a run shows these messages "
+                      "and starts nothing:") +
                   u'\n';
         for (const std::u16string& message : parser.record.errorMessages) {
             report += u"  " + platform::visibleText(message, false) + u'\n';

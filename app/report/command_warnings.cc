@@ -3,9 +3,9 @@
 
 #include "app/report/message_text.h"
 #include "launch/command_launcher.h"
+#include "platform/common/visible_text.h"
 #include "platform/shell_execute.h"
 #include "platform/start_check.h"
-#include "platform/common/visible_text.h"
 
 namespace {
 
@@ -29,13 +29,14 @@ std::u16string withForgottenBar(Setting setting, const std::u16string& command,
     const std::u16string parameters(rest == std::u16string_view::npos ? u"" : file.substr(rest));
     const ShellRequest barred(program, parameters);
     if (!platform::startProblem(barred.info).empty()) return problem;
-    const std::u16string mended = std::u16string(optionOf(setting).name) +
-                                  std::u16string(program) + u"|" + parameters;
-    return messageText("{problem}; had a | been written after {program} ({mended}), it would "
-                       "start the program {program}",
-                       {{u"problem", problem},
-                        {u"program", platform::visibleExcerpt(program)},
-                        {u"mended", platform::visibleExcerpt(mended)}});
+    const std::u16string mended =
+        std::u16string(optionOf(setting).name) + std::u16string(program) + u"|" + parameters;
+    return messageText(
+        "{problem}; had a | been written after {program} ({mended}), it would "
+        "start the program {program}",
+        {{u"problem", problem},
+         {u"program", platform::visibleExcerpt(program)},
+         {u"mended", platform::visibleExcerpt(mended)}});
 }
 
 // Why the command would not start as written; empty when it would, or when
@@ -45,8 +46,9 @@ std::u16string commandProblem(Setting setting, const std::u16string& command) {
     const FileAndParameters launch = commandFileAndParameters(command, &fromShortcut);
     const std::u16string_view file = fileAsTheShellReadsIt(launch.file);
     if (file.empty()) {
-        return fromShortcut ? messageText("the shortcut has no target that can be read (no such "
-                                          "file, or no shortcut), so nothing starts")
+        return fromShortcut ? messageText(
+                                  "the shortcut has no target that can be read (no such "
+                                  "file, or no shortcut), so nothing starts")
                             : std::u16string();
     }
     const ShellRequest request(file, launch.parameters);
@@ -71,7 +73,8 @@ std::vector<std::u16string> startedFileLines(const ParameterParser& parser) {
         const FileAndParameters launch = commandFileAndParameters(command, nullptr);
         const std::u16string_view file = fileAsTheShellReadsIt(launch.file);
         if (file.empty()) continue;
-        const std::u16string started = platform::startedFile(ShellRequest(file, launch.parameters).info);
+        const std::u16string started =
+            platform::startedFile(ShellRequest(file, launch.parameters).info);
         if (started.empty()) continue;
         lines.push_back(messageText("{option} starts {file}",
                                     {{u"option", optionOf(setting).name},

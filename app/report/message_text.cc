@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/report/message_text.h"
 
-#include "platform/localized.h"
 #include "platform/common/utf8.h"
+#include "platform/localized.h"
 
 std::u16string messageText(const char* english, std::initializer_list<TextValue> values) {
     return messageText(english, std::span<const TextValue>(values.begin(), values.size()));

@@ -12,8 +12,8 @@
 #include "app/requested_action.h"
 #include "params/option_grammar.h"
 #include "params/option_table.h"
-#include "platform/types.h"
 #include "platform/common/visible_text.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ public:
             return std::pair(2, 0);
         };
         std::stable_sort(warnings.begin(), warnings.end(), [&](const Warning& a, const Warning& b) {
-            return std::pair(!a.stopsRun, place(a.origin)) < std::pair(!b.stopsRun, place(b.origin));
+            return std::pair(!a.stopsRun, place(a.origin)) <
+                   std::pair(!b.stopsRun, place(b.origin));
         });
         std::vector<Finding> lines;
         lines.reserve(warnings.size() + trailer.size());
@@ -141,23 +142,26 @@ std::u16string misreadWarning(const MisreadOption& misread, const std::u16string
     const std::u16string option = mendedOption(misread, splitAtBlanks);
     switch (misread.slip) {
         case MisreadOption::Slip::indented:
-            return messageText("{token} is no option, since an option begins its line or "
-                               "argument; without the blanks before it, it would set {option}",
-                               {{u"token", token}, {u"option", option}});
+            return messageText(
+                "{token} is no option, since an option begins its line or "
+                "argument; without the blanks before it, it would set {option}",
+                {{u"token", token}, {u"option", option}});
         case MisreadOption::Slip::quoted:
-            return messageText("{token} is no option, since it begins with a quote; written "
-                               "{option}, it would be read",
-                               {{u"token", token}, {u"option", option}});
+            return messageText(
+                "{token} is no option, since it begins with a quote; written "
+                "{option}, it would be read",
+                {{u"token", token}, {u"option", option}});
         case MisreadOption::Slip::dash:
-            return messageText("{token} is no option, since it begins with {dash}, not the "
-                               "hyphen-minus -; written {option}, it would be read",
-                               {{u"token", token}, {u"dash", dashName(misread.dash)},
-                                {u"option", option}});
+            return messageText(
+                "{token} is no option, since it begins with {dash}, not the "
+                "hyphen-minus -; written {option}, it would be read",
+                {{u"token", token}, {u"dash", dashName(misread.dash)}, {u"option", option}});
         case MisreadOption::Slip::spaced: break;
     }
-    return messageText("{token} is no option, since an option's name and its = have no blanks "
-                       "around them; written {option}, it would be read",
-                       {{u"token", token}, {u"option", option}});
+    return messageText(
+        "{token} is no option, since an option's name and its = have no blanks "
+        "around them; written {option}, it would be read",
+        {{u"token", token}, {u"option", option}});
 }
 
 void warnIgnoredToken(Warnings& warnings, const IgnoredToken& ignored, bool splitCommandLine) {
@@ -166,13 +170,14 @@ void warnIgnoredToken(Warnings& warnings, const IgnoredToken& ignored, bool spli
         commandLine ? quotedToken(ignored.token) : platform::visibleExcerpt(ignored.token);
     std::u16string_view value;
     if (commandLine && isRequestWord(ignored.token, splitCommandLine)) {
-        warnings.addMistake(ignored.origin,
-                     messageText("{token} asks for a text only as the first argument; here it is "
-                                 "no option and is ignored",
-                                 {{u"token", token}}));
+        warnings.addMistake(
+            ignored.origin,
+            messageText("{token} asks for a text only as the first argument; here it is "
+                        "no option and is ignored",
+                        {{u"token", token}}));
     } else if (const auto misread = misreadOption(ignored.token)) {
         warnings.addMistake(ignored.origin,
-                     misreadWarning(*misread, token, commandLine && splitCommandLine));
+                            misreadWarning(*misread, token, commandLine && splitCommandLine));
     } else if (const OptionEntry* option = matchingOption(ignored.token, value)) {
         // Only the parameter file's own option names no setting there.
         warnings.add(ignored.origin,
@@ -181,12 +186,12 @@ void warnIgnoredToken(Warnings& warnings, const IgnoredToken& ignored, bool spli
                                  {{u"option", optionText(*option, value)}}));
     } else if (commandLine) {
         warnings.addMistake(ignored.origin,
-                     messageText("{token} is no option and is ignored; an option is written "
-                                 "-name=value",
-                                 {{u"token", token}}));
+                            messageText("{token} is no option and is ignored; an option is written "
+                                        "-name=value",
+                                        {{u"token", token}}));
     } else {
-        warnings.addMistake(ignored.origin,
-                     messageText("{line} names no option and is ignored", {{u"line", token}}));
+        warnings.addMistake(ignored.origin, messageText("{line} names no option and is ignored",
+                                                        {{u"line", token}}));
     }
 }
 
@@ -209,12 +214,12 @@ void warnUnclosedQuote(Warnings& warnings, const TokenList* splitCommandLine) {
     const std::u16string& last = splitCommandLine->back();
     const size_t quote = unclosedQuote(last, commandLineQuotes);
     if (quote == std::u16string::npos) return;
-    warnings.add({OptionOrigin::Kind::commandLine, 0,
-                  static_cast<int32_t>(splitCommandLine->size())},
-                 messageText("the quote {quote} in {token} is never closed, so all the rest of "
-                             "the command line belongs to this option",
-                             {{u"quote", std::u16string(1, last[quote])},
-                              {u"token", platform::visibleExcerpt(last)}}));
+    warnings.add(
+        {OptionOrigin::Kind::commandLine, 0, static_cast<int32_t>(splitCommandLine->size())},
+        messageText("the quote {quote} in {token} is never closed, so all the rest of "
+                    "the command line belongs to this option",
+                    {{u"quote", std::u16string(1, last[quote])},
+                     {u"token", platform::visibleExcerpt(last)}}));
 }
 
 std::u16string encodingName(platform::TextEncoding encoding) {
@@ -290,37 +295,40 @@ void warnValues(Warnings& warnings, const ParseRecord& record, const Parameters&
     if (const SettingSource& source = record.of(Setting::buttonType);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         !namesOneOf(source.value, {ok, okCancel, yesNo, yesNoCancel})) {
-        warnings.addMistake(source.origin,
-                     messageText("{option} is no button set and is read as OK (the sets are OK, "
-                                 "OKCANCEL, YESNO and YESNOCANCEL)",
-                                 {{u"option", optionText(Setting::buttonType, source.value)}}));
+        warnings.addMistake(
+            source.origin,
+            messageText("{option} is no button set and is read as OK (the sets are OK, "
+                        "OKCANCEL, YESNO and YESNOCANCEL)",
+                        {{u"option", optionText(Setting::buttonType, source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::defaultButton);
         source.origin.kind != OptionOrigin::Kind::builtIn && source.value != u"1" &&
         source.value != u"2" && source.value != u"3") {
-        warnings.addMistake(source.origin,
-                     messageText("{option} is read as {number} (the preselected button is 1, 2 "
-                                 "or 3)",
-                                 {{u"option", optionText(Setting::defaultButton, source.value)},
-                                  {u"number", preselectedButtonNumber(parameters)}}));
+        warnings.addMistake(
+            source.origin,
+            messageText("{option} is read as {number} (the preselected button is 1, 2 "
+                        "or 3)",
+                        {{u"option", optionText(Setting::defaultButton, source.value)},
+                         {u"number", preselectedButtonNumber(parameters)}}));
     }
     if (const SettingSource& source = record.of(Setting::icon);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         !namesOneOf(source.value, {question, information, warning, exclamation, error})) {
-        warnings.addMistake(source.origin,
-                     messageText("{option} is no icon and is read as QUESTION (the icons are "
-                                 "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
-                                 {{u"option", optionText(Setting::icon, source.value)}}));
+        warnings.addMistake(
+            source.origin, messageText("{option} is no icon and is read as QUESTION (the icons are "
+                                       "QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)",
+                                       {{u"option", optionText(Setting::icon, source.value)}}));
     }
     if (const SettingSource& source = record.of(Setting::timeout);
         source.origin.kind != OptionOrigin::Kind::builtIn &&
         (source.valueCut || !isPlainMilliseconds(source.value))) {
-        warnings.addMistake(source.origin,
-                     messageText("{option} is read as {number} ms (a timeout is a plain number of "
-                                 "milliseconds, at most {largest})",
-                                 {{u"option", optionText(Setting::timeout, source.value)},
-                                  {u"number", decimalText(parameters.timeout)},
-                                  {u"largest", decimalText(platform::INFINITE)}}));
+        warnings.addMistake(
+            source.origin,
+            messageText("{option} is read as {number} ms (a timeout is a plain number of "
+                        "milliseconds, at most {largest})",
+                        {{u"option", optionText(Setting::timeout, source.value)},
+                         {u"number", decimalText(parameters.timeout)},
+                         {u"largest", decimalText(platform::INFINITE)}}));
     }
 }
 
@@ -407,4 +415,3 @@ std::vector<std::u16string> optionWarnings(const ParameterParser& parser,
     }
     return lines;
 }
-

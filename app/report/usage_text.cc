@@ -106,8 +106,10 @@ std::u16string usageText(std::u16string_view programName, std::u16string_view pa
         std::u16string& list = request.windowsOnly ? windowsRequests : requests;
         list += (list.empty() ? u"" : u" ") + std::u16string(request.word);
     }
-    std::vector<TextValue> values{{u"program", programName},  {u"file", parameterFile},
-                                  {u"never", never},          {u"requests", requests},
+    std::vector<TextValue> values{{u"program", programName},
+                                  {u"file", parameterFile},
+                                  {u"never", never},
+                                  {u"requests", requests},
                                   {u"windowsRequests", windowsRequests}};
     for (const OptionEntry& option : optionTable) {
         values.emplace_back(option.name.substr(1, option.name.size() - 2), option.name);

@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     gtk_window_set_title(GTK_WINDOW(dialog), "Bench");
     // The message dialog's own image is the least code that shows an icon.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog),
-                                 gtk_image_new_from_icon_name("dialog-question",
-                                                              GTK_ICON_SIZE_DIALOG));
+    gtk_message_dialog_set_image(
+        GTK_MESSAGE_DIALOG(dialog),
+        gtk_image_new_from_icon_name("dialog-question", GTK_ICON_SIZE_DIALOG));
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     gtk_widget_show_all(dialog);  // after the default, which thus has the focus

@@ -15,6 +15,8 @@ inline int64_t nowNs() {
     return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
-inline double msBetween(int64_t fromNs, int64_t toNs) { return (toNs - fromNs) / 1e6; }
+inline double msBetween(int64_t fromNs, int64_t toNs) {
+    return (toNs - fromNs) / 1e6;
+}
 
 }  // namespace bench

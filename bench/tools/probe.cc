@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Starts one program and times it: until its first top-level window is mapped
-// (--x11), or until sway maps its first window (--sway), or its prompt is complete on a pseudo-terminal (--pty; --no-prompt
-// runs it there without waiting for one), until the program it starts runs
+// (--x11), or until sway maps its first window (--sway), or its prompt is complete on a
+// pseudo-terminal (--pty; --no-prompt runs it there without waiting for one), until the program it
+// starts runs
 // (--mark), and from the answer (--answer) to that.
 // Prints key=value lines; every wait is bounded by --limit.
 //
@@ -49,12 +50,13 @@ struct Options {
 };
 
 [[noreturn]] void usage(const char* problem) {
-    std::fprintf(stderr,
-                 "probe: %s\n"
-                 "usage: probe [--x11] [--sway] [--pty] [--no-prompt] [--answer] [--mark=FIFO] [--quiet=MS] "
-                 "[--settle=MS] [--limit=MS] [--then-always] -- PROGRAM ARGS... "
-                 "[--then PROGRAM ARGS...]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "probe: %s\n"
+        "usage: probe [--x11] [--sway] [--pty] [--no-prompt] [--answer] [--mark=FIFO] [--quiet=MS] "
+        "[--settle=MS] [--limit=MS] [--then-always] -- PROGRAM ARGS... "
+        "[--then PROGRAM ARGS...]\n",
+        problem);
     std::exit(2);
 }
 
@@ -74,22 +76,35 @@ Options parseOptions(int argc, char** argv) {
             const size_t length = std::strlen(name);
             return arg.compare(0, length, name) == 0 ? argv[i] + length : nullptr;
         };
-        if (arg == "--x11") options.x11 = true;
-        else if (arg == "--sway") options.sway = true;
-        else if (arg == "--pty") options.pty = true;
-        else if (arg == "--answer") options.answer = true;
-        else if (arg == "--then-always") options.thenAlways = true;
-        else if (arg == "--no-prompt") options.noPrompt = true;
-        else if (const char* v = value("--mark=")) options.markFifo = v;
-        else if (const char* v = value("--quiet=")) options.quietMs = milliseconds(v);
-        else if (const char* v = value("--settle=")) options.settleMs = milliseconds(v);
-        else if (const char* v = value("--limit=")) options.limitMs = milliseconds(v);
-        else usage(("unknown option " + arg).c_str());
+        if (arg == "--x11")
+            options.x11 = true;
+        else if (arg == "--sway")
+            options.sway = true;
+        else if (arg == "--pty")
+            options.pty = true;
+        else if (arg == "--answer")
+            options.answer = true;
+        else if (arg == "--then-always")
+            options.thenAlways = true;
+        else if (arg == "--no-prompt")
+            options.noPrompt = true;
+        else if (const char* v = value("--mark="))
+            options.markFifo = v;
+        else if (const char* v = value("--quiet="))
+            options.quietMs = milliseconds(v);
+        else if (const char* v = value("--settle="))
+            options.settleMs = milliseconds(v);
+        else if (const char* v = value("--limit="))
+            options.limitMs = milliseconds(v);
+        else
+            usage(("unknown option " + arg).c_str());
     }
     std::vector<std::string>* target = &options.program;
     for (++i; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--then") == 0) target = &options.followUp;
-        else target->push_back(argv[i]);
+        if (std::strcmp(argv[i], "--then") == 0)
+            target = &options.followUp;
+        else
+            target->push_back(argv[i]);
     }
     if (options.program.empty()) usage("no program");
     if (options.x11 + options.sway + options.pty > 1)
@@ -179,8 +194,10 @@ private:
         if (mark_) mark_->handleInput();
         for (const pollfd& p : fds) {
             if (!(p.revents & POLLIN)) continue;
-            if (p.fd == child_->exitFd()) childEnded();
-            else if (followUp_ && p.fd == followUp_->exitFd()) followUp_->reap();
+            if (p.fd == child_->exitFd())
+                childEnded();
+            else if (followUp_ && p.fd == followUp_->exitFd())
+                followUp_->reap();
         }
     }
 
@@ -219,8 +236,7 @@ int run(const Options& options) {
             throw std::runtime_error("sway mapped no window");
         printMs("spawn_to_map_ms", watch.startNs(), watch.sway()->firstMapNs());
     } else if (prompt) {
-        if (!watch.pumpUntilPromptComplete())
-            throw std::runtime_error("no prompt on the terminal");
+        if (!watch.pumpUntilPromptComplete()) throw std::runtime_error("no prompt on the terminal");
         printMs("spawn_to_output_ms", watch.startNs(), watch.terminal()->lastOutputNs());
     }
 

@@ -14,7 +14,9 @@ namespace bench {
 namespace {
 
 // A window may vanish between its map and our request; that is no fault here.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 }  // namespace
 
@@ -29,9 +31,13 @@ XWatch::XWatch() : display_(XOpenDisplay(nullptr)) {
     XSync(display_, False);
 }
 
-XWatch::~XWatch() { XCloseDisplay(display_); }
+XWatch::~XWatch() {
+    XCloseDisplay(display_);
+}
 
-int XWatch::fd() const { return ConnectionNumber(display_); }
+int XWatch::fd() const {
+    return ConnectionNumber(display_);
+}
 
 void XWatch::handleEvents() {
     while (XPending(display_)) {

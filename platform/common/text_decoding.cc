@@ -70,7 +70,8 @@ void TextDecoder::decode(std::string_view bytes) {
         if (!held_.empty()) {
             // The held character takes the continuation bytes that it lacks.
             size_t taken = 0;
-            const size_t lacking = utf8SequenceLength(static_cast<uint8_t>(held_[0])) - held_.size();
+            const size_t lacking =
+                utf8SequenceLength(static_cast<uint8_t>(held_[0])) - held_.size();
             while (taken < lacking && taken < bytes.size() &&
                    isContinuationByte(static_cast<uint8_t>(bytes[taken]))) {
                 ++taken;
@@ -154,7 +155,8 @@ void TextDecoder::tidy(size_t from, bool atEnd) {
         const char16_t unit = text_[i];
         // A last carriage return may stand before a line feed, a last high
         // surrogate before its low half: the next piece tells.
-        if (!atEnd && i + 1 == text_.size() && (unit == u'\r' || (utf16 && isHighSurrogate(unit)))) {
+        if (!atEnd && i + 1 == text_.size() &&
+            (unit == u'\r' || (utf16 && isHighSurrogate(unit)))) {
             heldUnit_ = unit;
             break;
         }

@@ -55,7 +55,7 @@ private:
 
     std::u16string& text_;
     Encoding encoding_ = Encoding::unknown;
-    std::string held_;  // the start of a character that the next piece ends
+    std::string held_;       // the start of a character that the next piece ends
     char16_t heldUnit_ = 0;  // a decoded unit held back, when not 0
     BadBytes badBytes_;
 };

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/file_bytes.h"
-#include "platform/localized.h"
 #include "platform/common/text_decoding.h"
 #include "platform/common/utf8.h"
+#include "platform/file_bytes.h"
+#include "platform/localized.h"
 
 namespace platform {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/text_decoding.h"
 #include "platform/file_bytes.h"
 #include "platform/file_read.h"
-#include "platform/common/text_decoding.h"
 
 namespace platform {
 

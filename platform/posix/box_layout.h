@@ -27,7 +27,7 @@ struct BoxLayout {
     // Affirmative first, as the terminal box shows them; the GTK box places
     // them by GTK's own rule.
     std::vector<BoxButton> buttons;
-    size_t preselected;              // index into `buttons`
+    size_t preselected;  // index into `buttons`
     // The answer of closing the box (Esc, the window's close button); none
     // when the box cannot be closed, as a Yes/No box.
     std::optional<int> closeAnswer;

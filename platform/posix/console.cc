@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
+#include "platform/common/utf8.h"
 #include "platform/posix/descriptor_write.h"
 #include "platform/posix/diagnostics.h"
-#include "platform/common/utf8.h"
 
 namespace platform {
 

@@ -20,8 +20,7 @@ struct DesktopModule {
     void (*withdrawOtherThreadsGtkBoxes)();
     // `unset`: variables that the opening application is not to see.
     bool (*openWithDefaultApplication)(const std::string& path,
-                                       const std::vector<std::string>& unset,
-                                       std::string& failure);
+                                       const std::vector<std::string>& unset, std::string& failure);
     // Given, once loaded, the program's own way to write a line on standard
     // error (platform/posix/diagnostics.h).
     void (*useDiagnostics)(void (*writeDiagnostic)(std::string_view text));
@@ -31,8 +30,8 @@ struct DesktopModule {
     // runs in a terminal that GIO does not find; false, with the reason in
     // `failure`, when the type cannot be told.
     bool (*defaultApplicationOf)(const std::string& path, std::string& contentType,
-                                 bool& programType, std::string& application,
-                                 bool& terminalMissing, std::string& failure);
+                                 bool& programType, std::string& application, bool& terminalMissing,
+                                 std::string& failure);
     // Given, once loaded, the program's end for an allocation that failed
     // (platform/memory_exhausted.h): the module's own C++ runtime ends so too.
     void (*useEndForLackOfMemory)(void (*endForLackOfMemory)());

@@ -46,10 +46,9 @@ bool writeStandardErrorBytes(std::string_view bytes) {
         if (ready != 1 || (room.revents & POLLOUT) == 0) return false;
         // A pipe with room takes PIPE_BUF bytes at once.
         const size_t size = std::min<size_t>(bytes.size(), PIPE_BUF);
-        const ssize_t written = errorIsSocket
-                                    ? send(errorDescriptor, bytes.data(), size,
-                                           MSG_DONTWAIT | MSG_NOSIGNAL)
-                                    : write(errorDescriptor, bytes.data(), size);
+        const ssize_t written =
+            errorIsSocket ? send(errorDescriptor, bytes.data(), size, MSG_DONTWAIT | MSG_NOSIGNAL)
+                          : write(errorDescriptor, bytes.data(), size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(written));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/posix/dialog_environment.h"
 
-#include <stdlib.h>
 #include <ctype.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>

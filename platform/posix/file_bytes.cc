@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/common/utf8.h"
 #include "platform/localized.h"
 #include "platform/posix/open_file_bytes.h"
 #include "platform/posix/owned_descriptor.h"
-#include "platform/common/utf8.h"
 
 namespace platform {
 

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 #include "platform/posix/diagnostics.h"
 #include "platform/posix/own_places.h"
 #include "platform/posix/program_path.h"
 #include "platform/posix/trust_rule.h"
-#include "platform/common/utf8.h"
-#include "platform/common/visible_text.h"
 
 namespace platform {
 

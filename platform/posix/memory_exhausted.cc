@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/common/filled_in.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 #include "platform/localized.h"
 #include "platform/posix/descriptor_write.h"
 #include "platform/posix/terminal/terminal_mode.h"
-#include "platform/common/utf8.h"
-#include "platform/common/visible_text.h"
 
 namespace platform {
 

@@ -11,14 +11,14 @@
 #include <string>
 
 #include "platform/common/filled_in.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/diagnostics.h"
 #include "platform/posix/terminal/terminal_box.h"
 #include "platform/posix/timeout_end.h"
 #include "platform/withdraw_boxes.h"
-#include "platform/common/utf8.h"
-#include "platform/common/visible_text.h"
 
 namespace platform {
 
@@ -62,8 +62,7 @@ const DesktopModule* gtkBoxes(std::string& failure) {
     if (desktop->gtkDisplayAvailable(threadFailure)) return desktop;
     failure = threadFailure.empty()
                   ? filledIn(localized("no display that GTK can open (%s)"), {named})
-                  : filledIn(localized("no thread could be created for GTK (%s)"),
-                             {threadFailure});
+                  : filledIn(localized("no thread could be created for GTK (%s)"), {threadFailure});
     return nullptr;
 }
 
@@ -77,8 +76,7 @@ void writeUnshownBox(const BoxContent& box, const std::string& displayFailure,
     std::string out;
     if (!reasonWritten) {
         out = filledIn(localized("%s: no message box can be shown: %s, and %s\n"),
-                       {programName(), visibleLine(displayFailure),
-                        visibleLine(terminalFailure)});
+                       {programName(), visibleLine(displayFailure), visibleLine(terminalFailure)});
         reasonWritten = true;
     }
     if (!box.caption.empty()) out += encodeUtf8(visibleText(box.caption, false)) + "\n";

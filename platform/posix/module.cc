@@ -2,8 +2,8 @@
 #include "platform/module.h"
 
 #include "platform/common/buffer_query.h"
-#include "platform/posix/program_path.h"
 #include "platform/common/utf8.h"
+#include "platform/posix/program_path.h"
 
 namespace platform {
 

@@ -81,7 +81,7 @@ bool splitShellWords(std::string_view text, std::vector<std::string>& words, std
             }
         } else {
             if (unexpanded && ((c == '~' && !inWord) || c == '*' || c == '?' ||
-                                (c == '$' && beginsVariable(text, i)))) {
+                               (c == '$' && beginsVariable(text, i)))) {
                 wouldExpand(c);
             }
             word += c;

@@ -12,6 +12,9 @@
 #include <string_view>
 
 #include "platform/common/filled_in.h"
+#include "platform/common/shortcut_text.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 #include "platform/localized.h"
 #include "platform/message_box.h"
 #include "platform/posix/descriptor_write.h"
@@ -22,9 +25,6 @@
 #include "platform/posix/start_failure.h"
 #include "platform/posix/terminal/terminal_box.h"
 #include "platform/withdraw_boxes.h"
-#include "platform/common/shortcut_text.h"
-#include "platform/common/utf8.h"
-#include "platform/common/visible_text.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ bool startFile(const std::string& file, const std::string& parameters, std::stri
     if (isExecutableFile(file)) {
         if (bareName) {
             failure = filledIn(localized("There is no program of this name on PATH; a program "
-                                          "in the working folder is written ./%s."),
+                                         "in the working folder is written ./%s."),
                                {file});
             return false;
         }

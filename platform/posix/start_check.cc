@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "platform/common/filled_in.h"
+#include "platform/common/shell_expansion.h"
+#include "platform/common/utf8.h"
+#include "platform/common/visible_text.h"
 #include "platform/localized.h"
 #include "platform/posix/desktop_module.h"
 #include "platform/posix/program_search.h"
 #include "platform/posix/sh_words.h"
 #include "platform/posix/start_failure.h"
-#include "platform/common/shell_expansion.h"
 #include "platform/shell_execute.h"
-#include "platform/common/utf8.h"
-#include "platform/common/visible_text.h"
 
 namespace platform {
 
@@ -46,7 +46,9 @@ std::string startOf(const std::string& path, size_t size) {
 }
 
 constexpr std::string_view scriptMark = "#!";
-constexpr std::string_view elfMark = "\x7f" "ELF";
+constexpr std::string_view elfMark =
+    "\x7f"
+    "ELF";
 
 // Whether the file begins as a program does: a script's "#!" or an ELF
 // header. Together with the type, which knows scripts by their name, this
@@ -76,15 +78,17 @@ std::string formatProblem(const std::string& program) {
     const std::string start = startOf(program, scriptLineRead);
     if (start.starts_with(elfMark)) return {};
     if (!start.starts_with(scriptMark)) {
-        return localized("it is executable, but neither a script (#!) nor a program that the "
-                         "system runs, so starting it fails (Exec format error)");
+        return localized(
+            "it is executable, but neither a script (#!) nor a program that the "
+            "system runs, so starting it fails (Exec format error)");
     }
     const std::string_view line = std::string_view(start).substr(0, start.find('\n'));
     const size_t begin = std::min(line.find_first_not_of(" \t", scriptMark.size()), line.size());
     const std::string interpreter(line.substr(begin, line.find_first_of(" \t", begin) - begin));
     if (interpreter.empty()) {
-        return localized("its #! line names no interpreter, so starting it fails (Exec format "
-                         "error)");
+        return localized(
+            "its #! line names no interpreter, so starting it fails (Exec format "
+            "error)");
     }
     if (isExecutableFile(interpreter)) return {};
     struct stat status;
@@ -123,8 +127,8 @@ std::string programProblem(const std::string& program, const std::string& parame
 struct Handler {
     bool known = false;  // false: the type could not be told, `failure` says why
     std::string contentType;
-    bool programType = false;  // a script or an executable, by its type
-    std::string application;  // empty: none is registered
+    bool programType = false;      // a script or an executable, by its type
+    std::string application;       // empty: none is registered
     bool terminalMissing = false;  // it runs in a terminal, and none is found
     std::string failure;
 };
@@ -132,10 +136,9 @@ struct Handler {
 Handler handlerOf(const std::string& path) {
     Handler handler;
     const DesktopModule* desktop = desktopModule(handler.failure);
-    handler.known =
-        desktop && desktop->defaultApplicationOf(path, handler.contentType, handler.programType,
-                                                 handler.application, handler.terminalMissing,
-                                                 handler.failure);
+    handler.known = desktop && desktop->defaultApplicationOf(
+                                   path, handler.contentType, handler.programType,
+                                   handler.application, handler.terminalMissing, handler.failure);
     // The name comes from any desktop file: quoted in part, and visibly.
     if (!handler.application.empty()) {
         handler.application = encodeUtf8(visibleExcerpt(decodeUtf8(handler.application)));
@@ -154,18 +157,18 @@ std::string openingProblem(const std::string& path, bool folder) {
     const Handler handler = handlerOf(path);
     const bool program = !folder && (handler.programType || looksLikeProgram(path));
     if (!handler.known) {
-        const std::string unknown =
-            filledIn(localized("which application would open it cannot be told: %s"),
-                     {handler.failure});
+        const std::string unknown = filledIn(
+            localized("which application would open it cannot be told: %s"), {handler.failure});
         return program ? filledIn(localized("it is not executable, so it would be opened as a "
                                             "document; %s"),
                                   {unknown})
                        : unknown;
     }
     if (program && onNoexecMount(path)) {
-        return localized("it lies on a mount that forbids running programs (noexec), so it "
-                         "would be opened as a document, whatever its mode: chmod +x cannot "
-                         "change that; keep it on a mount that allows programs");
+        return localized(
+            "it lies on a mount that forbids running programs (noexec), so it "
+            "would be opened as a document, whatever its mode: chmod +x cannot "
+            "change that; keep it on a mount that allows programs");
     }
     if (program) {
         return handler.application.empty()
@@ -180,11 +183,12 @@ std::string openingProblem(const std::string& path, bool folder) {
     }
     if (handler.application.empty()) return noApplication(handler, folder);
     if (handler.terminalMissing) {
-        return filledIn(localized("it would open in %s (%s), which runs in a terminal (Terminal=true "
-                                  "in its desktop entry), and no terminal that GIO starts is "
-                                  "installed: opening it fails (Unable to find terminal required "
-                                  "for application)"),
-                        {handler.application, handler.contentType});
+        return filledIn(
+            localized("it would open in %s (%s), which runs in a terminal (Terminal=true "
+                      "in its desktop entry), and no terminal that GIO starts is "
+                      "installed: opening it fails (Unable to find terminal required "
+                      "for application)"),
+            {handler.application, handler.contentType});
     }
     return {};
 }
@@ -199,7 +203,8 @@ std::string fileProblem(const std::string& file, const std::string& parameters) 
     if (stat(file.c_str(), &status) != 0) {
         const int error = errno;
         if (bareName) {
-            return withExpansionHint(file, localized("no program of this name on PATH, nor such a file"));
+            return withExpansionHint(file,
+                                     localized("no program of this name on PATH, nor such a file"));
         }
         return withExpansionHint(file, error == ENOENT || error == ENOTDIR
                                            ? localized("no such file or folder")
@@ -221,15 +226,16 @@ std::string nativeText(const WCHAR* text) {
 
 std::string withExpansionHint(const std::string& file, std::string reason) {
     if (!holdsShellExpansion(std::string_view(file))) return reason;
-    return reason + localized("; nothing expands ~ or $NAME in a command's file: write the path "
-                              "in full");
+    return reason + localized(
+                        "; nothing expands ~ or $NAME in a command's file: write the path "
+                        "in full");
 }
 
 std::u16string startProblem(const SHELLEXECUTEINFO& request) {
     const bool browse = request.lpFile && request.lpFile == fileBrowserName;
-    const std::string problem = browse ? openingProblem(nativeText(request.lpParameters), true)
-                                       : fileProblem(nativeText(request.lpFile),
-                                                     nativeText(request.lpParameters));
+    const std::string problem =
+        browse ? openingProblem(nativeText(request.lpParameters), true)
+               : fileProblem(nativeText(request.lpFile), nativeText(request.lpParameters));
     return decodeUtf8(problem);
 }
 
@@ -253,11 +259,12 @@ std::string documentFailure(const std::string& path, bool folder, const std::str
                         {openFailure});
     }
     if (handler.known && handler.application.empty()) {
-        return folder ? filledIn(localized("It is a folder, and no application opens folders (%s)."),
-                                 {handler.contentType})
-                      : filledIn(localized("It is a document, and no application opens files of "
-                                           "type %s."),
-                                 {handler.contentType});
+        return folder
+                   ? filledIn(localized("It is a folder, and no application opens folders (%s)."),
+                              {handler.contentType})
+                   : filledIn(localized("It is a document, and no application opens files of "
+                                        "type %s."),
+                              {handler.contentType});
     }
     return openFailure;
 }

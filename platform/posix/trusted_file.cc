@@ -4,11 +4,11 @@
 #include <string.h>
 
 #include "platform/common/filled_in.h"
+#include "platform/common/utf8.h"
 #include "platform/localized.h"
 #include "platform/posix/diagnostics.h"
 #include "platform/posix/open_file_bytes.h"
 #include "platform/posix/trust_rule.h"
-#include "platform/common/utf8.h"
 
 namespace platform {
 

@@ -67,8 +67,8 @@ Reading readNow(::HWND box) {
     const auto now = static_cast<int64_t>(::GetTickCount64());
     if (*end == timeoutNeverPasses || *end <= now) return {L"", 0};
     const int64_t seconds = (*end - now + 999) / 1000;
-    const std::u16string words = decodeUtf8(countdownWords(
-        toldTimeoutEffect(), answerLabel(box, toldTimeoutAnswer()), seconds));
+    const std::u16string words = decodeUtf8(
+        countdownWords(toldTimeoutEffect(), answerLabel(box, toldTimeoutAnswer()), seconds));
     // Just past the change, so that the new second is the one shown.
     const auto intoSecond = static_cast<::UINT>((*end - now) % 1000);
     return {std::wstring(reinterpret_cast<const wchar_t*>(words.data()), words.size()),
@@ -130,16 +130,16 @@ void BoxCountdown::add(::HWND box) {
     }
     ::SetWindowPos(box, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    line = ::CreateWindowExW(0, L"Static", reading.words.c_str(),
-                             WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textPlace.left,
-                             textPlace.bottom + added - words.cy, std::max(room, words.cx),
-                             words.cy, box, reinterpret_cast<::HMENU>(countdownLineId),
-                             ::GetModuleHandleW(nullptr), nullptr);
+    line = ::CreateWindowExW(
+        0, L"Static", reading.words.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+        textPlace.left, textPlace.bottom + added - words.cy, std::max(room, words.cx), words.cy,
+        box, reinterpret_cast<::HMENU>(countdownLineId), ::GetModuleHandleW(nullptr), nullptr);
     if (!line) return;
     ::SendMessageW(line, WM_SETFONT, reinterpret_cast<::WPARAM>(font), FALSE);
     // Behind the box's own controls, so that the text is still the first
     // static control that shows no icon.
-    ::SetWindowPos(line, static_cast<::HWND>(HWND_BOTTOM), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(line, static_cast<::HWND>(HWND_BOTTOM), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     shown = reading.words;
     if (reading.nextChange) ::SetTimer(box, countdownTimer, reading.nextChange, nullptr);
 }

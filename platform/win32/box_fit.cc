@@ -135,20 +135,11 @@ size_t longestStart(std::wstring_view text, Fits fits) {
     const ::LONG style = ::GetWindowLongW(control, GWL_STYLE);
     ::UINT format = 0;
     switch (style & SS_TYPEMASK) {
-    case SS_CENTER:
-        format = DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK;
-        break;
-    case SS_RIGHT:
-        format = DT_RIGHT | DT_EXPANDTABS | DT_WORDBREAK;
-        break;
-    case SS_SIMPLE:
-        format = DT_LEFT | DT_SINGLELINE;
-        break;
-    case SS_LEFTNOWORDWRAP:
-        format = DT_LEFT | DT_EXPANDTABS;
-        break;
-    default:
-        format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+        case SS_CENTER: format = DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK; break;
+        case SS_RIGHT: format = DT_RIGHT | DT_EXPANDTABS | DT_WORDBREAK; break;
+        case SS_SIMPLE: format = DT_LEFT | DT_SINGLELINE; break;
+        case SS_LEFTNOWORDWRAP: format = DT_LEFT | DT_EXPANDTABS; break;
+        default: format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
     }
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;

@@ -21,12 +21,21 @@ bool isButton(::HWND window) {
 // A key whose press alone may answer the box (a modifier never does).
 bool mayAnswer(int key) {
     switch (key) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT:
-    case VK_LCONTROL: case VK_RCONTROL: case VK_LMENU: case VK_RMENU: case VK_LWIN:
-    case VK_RWIN: case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
-        return false;
-    default:
-        return true;
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+        case VK_LSHIFT:
+        case VK_RSHIFT:
+        case VK_LCONTROL:
+        case VK_RCONTROL:
+        case VK_LMENU:
+        case VK_RMENU:
+        case VK_LWIN:
+        case VK_RWIN:
+        case VK_CAPITAL:
+        case VK_NUMLOCK:
+        case VK_SCROLL: return false;
+        default: return true;
     }
 }
 

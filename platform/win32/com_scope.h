@@ -15,8 +15,9 @@ public:
     ComScope() {
         static const auto initialize =
             systemFunction<decltype(::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
-        initialized = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED |
-                                                                      COINIT_DISABLE_OLE1DDE));
+        initialized =
+            initialize &&
+            SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     }
     ~ComScope() {
         static const auto uninitialize =

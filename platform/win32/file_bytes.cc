@@ -5,8 +5,8 @@
 // is refused by its type, after the open and before any read.
 #include "platform/file_bytes.h"
 
-#include "platform/localized.h"
 #include "platform/common/utf8.h"
+#include "platform/localized.h"
 
 #include <windows.h>
 
@@ -44,11 +44,12 @@ FileRead systemFailure(DWORD error) {
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::u16string reason(reinterpret_cast<const char16_t*>(text), length);
     ::LocalFree(text);
-    while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u'\r' ||
-                               reason.back() == u' ')) {
+    while (!reason.empty() &&
+           (reason.back() == u'\n' || reason.back() == u'\r' || reason.back() == u' ')) {
         reason.pop_back();
     }
-    if (reason.empty()) reason = decodeUtf8(localized("system error ")) + decodeUtf8(std::to_string(error));
+    if (reason.empty())
+        reason = decodeUtf8(localized("system error ")) + decodeUtf8(std::to_string(error));
     return readFailed(std::move(reason));
 }
 
@@ -69,7 +70,8 @@ FileRead readRegularFile(const std::u16string& path, ByteSink& sink) {
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         // A folder cannot be opened here, and says only "Access is denied".
-        if (error == ERROR_ACCESS_DENIED && isFolder(path)) return failed(localized("Is a directory"));
+        if (error == ERROR_ACCESS_DENIED && isFolder(path))
+            return failed(localized("Is a directory"));
         return systemFailure(error);
     }
     if (::GetFileType(handle) != FILE_TYPE_DISK) return failed(localized("not a regular file"));

@@ -12,8 +12,8 @@
 #include "platform/win32/box_countdown.h"
 #include "platform/win32/box_fit.h"
 #include "platform/win32/box_guard.h"
-#include "platform/win32/whole_box.h"
 #include "platform/win32/box_stages.h"
+#include "platform/win32/whole_box.h"
 #include "platform/withdraw_boxes.h"
 
 #include <windows.h>
@@ -163,8 +163,8 @@ bool isDialogClass(const wchar_t* name) {
                 watched.box = box;
                 openBoxes.push_back(box);
             }
-            watched.procedure = reinterpret_cast<::WNDPROC>(::SetWindowLongPtrW(
-                box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(watchBox)));
+            watched.procedure = reinterpret_cast<::WNDPROC>(
+                ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(watchBox)));
             reachedBoxStage(BoxStage::registered);
             return 0;
         }
@@ -260,9 +260,8 @@ void withdrawOtherThreadsBoxes() {
     // unseen when it does (watchBox).
     for (::HWND box : boxes) {
         if (::GetWindowThreadProcessId(box, nullptr) == ::GetCurrentThreadId()) continue;
-        while (::IsWindow(box) &&
-               !::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL, endBoxRetry,
-                                      nullptr)) {
+        while (::IsWindow(box) && !::SendMessageTimeoutW(box, endBoxMessage, 0, 0, SMTO_NORMAL,
+                                                         endBoxRetry, nullptr)) {
         }
     }
 }

@@ -46,18 +46,17 @@ std::wstring withCarriageReturns(std::wstring_view text) {
 
 const wchar_t* iconOf(::UINT style) {
     switch (style & MB_ICONMASK) {
-    case MB_ICONERROR: return IDI_ERROR;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONWARNING: return IDI_WARNING;
-    case MB_ICONINFORMATION: return IDI_INFORMATION;
-    default: return nullptr;
+        case MB_ICONERROR: return IDI_ERROR;
+        case MB_ICONQUESTION: return IDI_QUESTION;
+        case MB_ICONWARNING: return IDI_WARNING;
+        case MB_ICONINFORMATION: return IDI_INFORMATION;
+        default: return nullptr;
     }
 }
 
-::HWND child(::HWND dialog, const wchar_t* className, const wchar_t* text, ::DWORD style,
-             int id) {
-    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                             dialog, reinterpret_cast<::HMENU>(static_cast<::INT_PTR>(id)),
+::HWND child(::HWND dialog, const wchar_t* className, const wchar_t* text, ::DWORD style, int id) {
+    return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
+                             reinterpret_cast<::HMENU>(static_cast<::INT_PTR>(id)),
                              ::GetModuleHandleW(nullptr), nullptr);
 }
 
@@ -74,9 +73,9 @@ void layOut(::HWND dialog, View& view) {
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
     view.font = ::CreateFontIndirectW(&metrics.lfMessageFont);
 
-    const ::HWND text = child(dialog, L"Edit", view.text.c_str(),
-                              WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                              textId);
+    const ::HWND text =
+        child(dialog, L"Edit", view.text.c_str(),
+              WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, textId);
     const ::HWND ok = child(dialog, L"Button", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     ::SendMessageW(text, WM_SETFONT, reinterpret_cast<::WPARAM>(view.font), FALSE);
     ::SendMessageW(ok, WM_SETFONT, reinterpret_cast<::WPARAM>(view.font), FALSE);
@@ -112,8 +111,7 @@ void layOut(::HWND dialog, View& view) {
 
     // Beside the text: the margins, the icon, the frame; under it the button.
     const ::LONG mostWidth = (area.right - area.left) - frameWidth - textLeft - margin;
-    const ::LONG mostHeight =
-        (area.bottom - area.top) - frameHeight - 3 * margin - buttonHeight;
+    const ::LONG mostHeight = (area.bottom - area.top) - frameHeight - 3 * margin - buttonHeight;
     ::RECT natural{0, 0, 0, 0};
     ::DrawTextW(dc, view.text.c_str(), static_cast<int>(view.text.size()), &natural,
                 DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
@@ -142,31 +140,30 @@ void layOut(::HWND dialog, View& view) {
 
 ::INT_PTR CALLBACK handleView(::HWND dialog, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: {
-        View& view = *reinterpret_cast<View*>(lParam);
-        ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        ::SetWindowTextW(dialog, view.caption);
-        layOut(dialog, view);
-        // The text has the focus, so that the keys scroll it; Return and
-        // Escape still close the dialog.
-        const ::HWND text = ::GetDlgItem(dialog, textId);
-        ::SetFocus(text);
-        ::SendMessageW(text, EM_SETSEL, 0, 0);
-        return FALSE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            ::EndDialog(dialog, IDOK);
-            return TRUE;
+        case WM_INITDIALOG: {
+            View& view = *reinterpret_cast<View*>(lParam);
+            ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            ::SetWindowTextW(dialog, view.caption);
+            layOut(dialog, view);
+            // The text has the focus, so that the keys scroll it; Return and
+            // Escape still close the dialog.
+            const ::HWND text = ::GetDlgItem(dialog, textId);
+            ::SetFocus(text);
+            ::SendMessageW(text, EM_SETSEL, 0, 0);
+            return FALSE;
         }
-        return FALSE;
-    case WM_DESTROY: {
-        auto* view = reinterpret_cast<View*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-        if (view && view->font) ::DeleteObject(view->font);
-        return FALSE;
-    }
-    default:
-        return FALSE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                ::EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_DESTROY: {
+            auto* view = reinterpret_cast<View*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+            if (view && view->font) ::DeleteObject(view->font);
+            return FALSE;
+        }
+        default: return FALSE;
     }
 }
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "platform/common/filled_in.h"
-#include "platform/localized.h"
-#include "platform/message_box.h"
 #include "platform/common/shortcut_text.h"
 #include "platform/common/utf8.h"
+#include "platform/localized.h"
+#include "platform/message_box.h"
 #include "platform/win32/com_scope.h"
 #include "platform/win32/program_search.h"
 #include "platform/win32/shell_link.h"
@@ -93,8 +93,8 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* request) {
         const std::u16string name = reinterpret_cast<const char16_t*>(shell.lpFile);
         program = findProgram(name);
         if (program.empty()) {
-            const std::u16string reason = decodeUtf8(
-                localized("There is no program of this name on PATH, nor such a file."));
+            const std::u16string reason =
+                decodeUtf8(localized("There is no program of this name on PATH, nor such a file."));
             reportUnstartedCommand(name.c_str(), reason.c_str());
             ::SetLastError(ERROR_FILE_NOT_FOUND);
             return false;
@@ -125,8 +125,8 @@ void reportUnstartedCommand(const WCHAR* command, const WCHAR* reason) {
     withdrawOtherThreadsBoxes();
     const std::u16string shown = command ? command : u"";
     const std::u16string text =
-        decodeUtf8(filledIn(localized("“%s” could not be started."), {encodeUtf8(shown)})) +
-        u"\n" + (reason ? reason : u"");
+        decodeUtf8(filledIn(localized("“%s” could not be started."), {encodeUtf8(shown)})) + u"\n" +
+        (reason ? reason : u"");
     platform::MessageBoxW(nullptr, text.c_str(), shown.c_str(), MB_OK | MB_ICONERROR);
 }
 

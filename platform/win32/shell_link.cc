@@ -29,8 +29,9 @@ std::optional<std::wstring> shellLinkTarget(const wchar_t* path) {
     static const auto createInstance =
         systemFunction<decltype(::CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
     IShellLinkW* link = nullptr;
-    if (!createInstance || FAILED(createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(&link)))) {
+    if (!createInstance ||
+        FAILED(createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&link)))) {
         return std::nullopt;
     }
     std::optional<std::wstring> target;

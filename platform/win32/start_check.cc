@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/common/filled_in.h"
+#include "platform/common/utf8.h"
 #include "platform/localized.h"
 #include "platform/shell_execute.h"
-#include "platform/common/utf8.h"
 #include "platform/win32/program_search.h"
 #include "platform/win32/system_library.h"
 
@@ -55,13 +55,14 @@ bool isProgramExtension(const std::u16string& extension) {
 // friendly name where it has one; empty when none is registered.
 std::u16string associatedApplication(const std::u16string& extension) {
     // Loaded only for a check: a run never asks.
-    auto* const query = systemFunction<decltype(::AssocQueryStringW)>(L"shlwapi.dll",
-                                                                      "AssocQueryStringW");
+    auto* const query =
+        systemFunction<decltype(::AssocQueryStringW)>(L"shlwapi.dll", "AssocQueryStringW");
     for (const ASSOCSTR what : {ASSOCSTR_FRIENDLYAPPNAME, ASSOCSTR_EXECUTABLE}) {
         wchar_t name[MAX_PATH] = {};
         ::DWORD size = MAX_PATH;
-        if (query && SUCCEEDED(query(ASSOCF_INIT_IGNOREUNKNOWN, what, wide(extension), nullptr,
-                                     name, &size)) &&
+        if (query &&
+            SUCCEEDED(
+                query(ASSOCF_INIT_IGNOREUNKNOWN, what, wide(extension), nullptr, name, &size)) &&
             name[0] != L'\0') {
             return std::u16string(reinterpret_cast<const char16_t*>(name));
         }
@@ -71,8 +72,9 @@ std::u16string associatedApplication(const std::u16string& extension) {
 
 // Whether the file begins as every Windows program does, with "MZ".
 bool beginsAsAProgram(const std::u16string& file) {
-    const ::HANDLE handle = ::CreateFileW(wide(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const ::HANDLE handle =
+        ::CreateFileW(wide(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return true;  // the shell will tell
     char start[2] = {};
     ::DWORD count = 0;
@@ -84,8 +86,9 @@ bool beginsAsAProgram(const std::u16string& file) {
 std::u16string documentProblem(const std::u16string& file) {
     const std::u16string extension = extensionOf(file);
     if (::_wcsicmp(wide(extension), L".exe") == 0 && !beginsAsAProgram(file)) {
-        return text("it is named as a program (.exe) but is none that Windows runs, so starting "
-                    "it fails (not a valid Win32 application)");
+        return text(
+            "it is named as a program (.exe) but is none that Windows runs, so starting "
+            "it fails (not a valid Win32 application)");
     }
     if (isProgramExtension(extension)) return {};
     if (extension.empty()) return text("no application opens files without an extension");

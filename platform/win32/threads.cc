@@ -73,9 +73,8 @@ void setTimeoutAnswer(int32_t answerCode, TimeoutEffect effect) {
 }
 
 void setTimeoutDeadline(DWORD milliseconds) {
-    timeoutEnd = milliseconds == INFINITE
-                     ? timeoutNeverPasses
-                     : static_cast<int64_t>(::GetTickCount64() + milliseconds);
+    timeoutEnd = milliseconds == INFINITE ? timeoutNeverPasses
+                                          : static_cast<int64_t>(::GetTickCount64() + milliseconds);
 }
 
 int32_t toldTimeoutAnswer() {

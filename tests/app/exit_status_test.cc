@@ -51,17 +51,28 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"PromptNotShown", commands, u"", {0}, 1, 1, 0},
         StatusCase{"ShellRefuses", commands, u"", {platform::IDOK}, 0, 1, 1},
         StatusCase{"ShellRefusesAfterNo", commands, yesNoCancel, {platform::IDNO}, 0, 1, 1},
-        StatusCase{"ShortcutResolved", "-command1=\\Windows\\tool.lnk", u"", {platform::IDOK},
-                   1, 0, 1},
-        StatusCase{"ShortcutWithoutTarget", "-command1=\\Windows\\none.lnk", u"",
-                   {platform::IDOK}, 1, 1, 0},
+        StatusCase{
+            "ShortcutResolved", "-command1=\\Windows\\tool.lnk", u"", {platform::IDOK}, 1, 0, 1},
+        StatusCase{"ShortcutWithoutTarget",
+                   "-command1=\\Windows\\none.lnk",
+                   u"",
+                   {platform::IDOK},
+                   1,
+                   1,
+                   0},
         StatusCase{"EmptyFilePart", "-command1=|-a", u"", {platform::IDOK}, 1, 1, 0},
-        StatusCase{"NoParameterFile", nullptr, u"-command1=\\Windows\\one.exe",
-                   {platform::IDOK, platform::IDOK}, 1, 1, 0}),
+        StatusCase{"NoParameterFile",
+                   nullptr,
+                   u"-command1=\\Windows\\one.exe",
+                   {platform::IDOK, platform::IDOK},
+                   1,
+                   1,
+                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TimeoutStatusTest : public FakeRun,
-                          public ::testing::WithParamInterface<std::pair<const char16_t*, size_t>> {};
+                          public ::testing::WithParamInterface<std::pair<const char16_t*, size_t>> {
+};
 
 // The prompt stays open; the timeout's answer decides, and succeeds whether
 // it starts its command or, as Cancel, nothing.
@@ -74,10 +85,10 @@ TEST_P(TimeoutStatusTest, TimeoutSucceeds) {
     EXPECT_EQ(callsOf(CallKind::shellExecute).size(), GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DefaultAnswers, TimeoutStatusTest,
-    ::testing::Values(std::pair<const char16_t*, size_t>{u"-timeout=10", 1},
-                      std::pair<const char16_t*, size_t>{
-                          u"-buttonType=YESNO -defaultButton=3 -timeout=10", 0}));
+INSTANTIATE_TEST_SUITE_P(DefaultAnswers, TimeoutStatusTest,
+                         ::testing::Values(std::pair<const char16_t*, size_t>{u"-timeout=10", 1},
+                                           std::pair<const char16_t*, size_t>{
+                                               u"-buttonType=YESNO -defaultButton=3 -timeout=10",
+                                               0}));
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(RequestedActionTest, OnlyTheFirstArgumentAsksLetterCaseIgnored) {
     }
 }
 
-class TextInsteadOfRunTest : public FakeRun, public ::testing::WithParamInterface<const char16_t*> {};
+class TextInsteadOfRunTest : public FakeRun,
+                             public ::testing::WithParamInterface<const char16_t*> {};
 
 TEST_P(TextInsteadOfRunTest, ShowsItsTextAndStartsNothing) {
     writeParameterFile("-timeout=0\n-command1=\\Windows\\one.exe\n");
@@ -91,9 +92,10 @@ TEST_F(FakeRun, HelpReadsNoParameterFileAndNamesWhereItIsLookedFor) {
     for (std::u16string_view option :
          {u"-buttonType=OK|OKCANCEL|YESNO|YESNOCANCEL", u"-defaultButton=1|2|3", u"-icon=",
           u"-text=", u"-caption=", u"-newline=", u"-timeout=", u"-command1=", u"-command2=",
-          u"-paramFile=", u"--check", u"--version", u"(default: 5000)", u"Exit status:",
-          u"128+N", u"Asklet.exe \"-text=a -caption=b\" shows the text \"a -caption=b\""}) {
-        EXPECT_NE(usage.find(option), std::u16string::npos) << std::string(option.begin(), option.end());
+          u"-paramFile=", u"--check", u"--version", u"(default: 5000)", u"Exit status:", u"128+N",
+          u"Asklet.exe \"-text=a -caption=b\" shows the text \"a -caption=b\""}) {
+        EXPECT_NE(usage.find(option), std::u16string::npos)
+            << std::string(option.begin(), option.end());
     }
     EXPECT_NE(usage.find(u"Parameter file (required): " + parameterFilePath()),
               std::u16string::npos);
@@ -124,7 +126,8 @@ TEST_F(FakeRun, RunWarnsOnStandardErrorAndGoesOnAsBefore) {
     EXPECT_EQ(platform::fake::standardError(),
               u"Asklet.exe: command line: \"-butonType=YESNO\" is no option and is ignored; an "
               u"option is written -name=value\n"
-              u"Asklet.exe: " + parameterFilePath() +
+              u"Asklet.exe: " +
+                  parameterFilePath() +
                   u":1: -comand1=\\Windows\\x.exe names no option and is ignored\n");
     ASSERT_EQ(callsOf(CallKind::shellExecute).size(), 1u);
     EXPECT_EQ(callsOf(CallKind::shellExecute)[0].file, u"\\Windows\\one.exe");

@@ -92,7 +92,8 @@ TEST_F(RunTest, ATimeoutWhoseAnswerHasNoButtonIsToldAsClosingTheBox) {
     };
     for (const auto& c : cases) {
         runToEnd(c.options, {platform::IDYES});
-        EXPECT_EQ(platform::fake::toldTimeoutEffect(), c.effect) << std::u16string(c.options).size();
+        EXPECT_EQ(platform::fake::toldTimeoutEffect(), c.effect)
+            << std::u16string(c.options).size();
     }
 }
 
@@ -138,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"No", platform::IDNO, {u"\\Windows\\two.exe"}, exitSuccess},
                       AnswerCase{"Cancel", platform::IDCANCEL, {}, exitSuccess},
                       AnswerCase{"NotShown", 0, {}, exitFailure},
-                      AnswerCase{"YesWithoutCommand1", platform::IDYES, {}, exitSuccess,
+                      AnswerCase{"YesWithoutCommand1",
+                                 platform::IDYES,
+                                 {},
+                                 exitSuccess,
                                  "-command2=\\Windows\\two.exe\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -198,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{"Ok1", u"-buttonType=OK -defaultButton=1", {u"\\Windows\\one.exe"}},
         TimeoutCase{"Ok2", u"-buttonType=OK -defaultButton=2", {}},
         TimeoutCase{"Ok3", u"-buttonType=OK -defaultButton=3", {}},
-        TimeoutCase{"OkCancel1", u"-buttonType=OKCANCEL -defaultButton=1",
-                    {u"\\Windows\\one.exe"}},
+        TimeoutCase{"OkCancel1", u"-buttonType=OKCANCEL -defaultButton=1", {u"\\Windows\\one.exe"}},
         TimeoutCase{"OkCancel2", u"-buttonType=OKCANCEL -defaultButton=2", {}},
         TimeoutCase{"OkCancel3", u"-buttonType=OKCANCEL -defaultButton=3", {}},
         TimeoutCase{"YesNo1", u"-buttonType=YESNO -defaultButton=1", {u"\\Windows\\one.exe"}},
@@ -328,13 +331,12 @@ TEST_P(FilelessCommandTest, AChosenCommandWithoutAFileIsToldAndTheRunFails) {
     EXPECT_EQ(told[0].parameters, GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachKind, FilelessCommandTest,
-    ::testing::Values(
-        FilelessCase{"EmptyFilePart", "|-a", u"|-a", u"There is no file before its |."},
-        FilelessCase{"NulFirst", std::string("\0x.exe", 6), u"^@x.exe",
-                     u"It names no file."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachKind, FilelessCommandTest,
+                         ::testing::Values(FilelessCase{"EmptyFilePart", "|-a", u"|-a",
+                                                        u"There is no file before its |."},
+                                           FilelessCase{"NulFirst", std::string("\0x.exe", 6),
+                                                        u"^@x.exe", u"It names no file."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, NoCommandAndAShortcutWithoutATargetAreNotTold) {
     writeParameterFile("-command1=\\Windows\\none.lnk");

@@ -101,16 +101,21 @@ TEST_F(ScriptAnswerTest, AMistakeIsToldAndNothingIsShown) {
         std::u16string told;
     } cases[] = {
         {u"-txet=Back", u"command line: \"-txet=Back\"" + notOption},
-        {u"-text=a --check", u"command line: \"--check\" asks for a text only as the first "
-                             u"argument; here it is no option and is ignored"},
-        {u"-icon=STOP", u"command line: -icon=STOP is no icon and is read as QUESTION (the icons "
-                        u"are QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)"},
-        {u"-buttonType=YES", u"command line: -buttonType=YES is no button set and is read as OK "
-                             u"(the sets are OK, OKCANCEL, YESNO and YESNOCANCEL)"},
-        {u"-defaultButton=4", u"command line: -defaultButton=4 is read as 1 (the preselected "
-                              u"button is 1, 2 or 3)"},
-        {u"-timeout=30s", u"command line: -timeout=30s is read as 30 ms (a timeout is a plain "
-                          u"number of milliseconds, at most 4294967295)"},
+        {u"-text=a --check",
+         u"command line: \"--check\" asks for a text only as the first "
+         u"argument; here it is no option and is ignored"},
+        {u"-icon=STOP",
+         u"command line: -icon=STOP is no icon and is read as QUESTION (the icons "
+         u"are QUESTION, INFORMATION, WARNING, EXCLAMATION and ERROR)"},
+        {u"-buttonType=YES",
+         u"command line: -buttonType=YES is no button set and is read as OK "
+         u"(the sets are OK, OKCANCEL, YESNO and YESNOCANCEL)"},
+        {u"-defaultButton=4",
+         u"command line: -defaultButton=4 is read as 1 (the preselected "
+         u"button is 1, 2 or 3)"},
+        {u"-timeout=30s",
+         u"command line: -timeout=30s is read as 30 ms (a timeout is a plain "
+         u"number of milliseconds, at most 4294967295)"},
         {u"-command1=\\Windows\\one.exe",
          u"command line: -command1=\\Windows\\one.exe is a command, and --ask starts none: the "
          u"script acts on the answer"},
@@ -120,8 +125,8 @@ TEST_F(ScriptAnswerTest, AMistakeIsToldAndNothingIsShown) {
              u"acts on the answer"},
         {u"-paramFile=misspelt.txt",
          pathBesideProgram(u"misspelt.txt") + u":2: -txet=x names no option and is ignored"},
-        {u"-paramFile=missing.txt", u"the parameter file " + pathBesideProgram(u"missing.txt") +
-                                        u" cannot be read: "},
+        {u"-paramFile=missing.txt",
+         u"the parameter file " + pathBesideProgram(u"missing.txt") + u" cannot be read: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.options.begin(), c.options.end()));
@@ -164,8 +169,9 @@ TEST_F(ScriptAnswerTest, WithoutStreamsAMistakeIsABoxAndTheAnswerOnlyAStatus) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, u"Asklet.exe");
     EXPECT_EQ(boxes[0].style, platform::MB_OK | platform::MB_ICONWARNING);
-    EXPECT_EQ(boxes[0].text, u"command line: \"-txet=a\" is no option and is ignored; an option "
-                             u"is written -name=value\n");
+    EXPECT_EQ(boxes[0].text,
+              u"command line: \"-txet=a\" is no option and is ignored; an option "
+              u"is written -name=value\n");
 
     platform::fake::reset();
     freshAppState();

@@ -117,12 +117,9 @@ TEST(OptionGrammarTest, ComparisonsEndAtTheFirstNulOfEachSide) {
         std::u16string_view a, b;
         bool equal;
     } equals[] = {
-        {u"YESNO\0x"sv, u"yesno", true},
-        {u"YESNO", u"yesno\0x"sv, true},
-        {u"a\0b"sv, u"A\0c"sv, true},
-        {u"\0a"sv, u"", true},
-        {u"YESNO\0"sv, u"YESNO ", false},
-        {u"ab", u"a\0b"sv, false},
+        {u"YESNO\0x"sv, u"yesno", true},  {u"YESNO", u"yesno\0x"sv, true},
+        {u"a\0b"sv, u"A\0c"sv, true},     {u"\0a"sv, u"", true},
+        {u"YESNO\0"sv, u"YESNO ", false}, {u"ab", u"a\0b"sv, false},
     };
     for (const auto& c : equals) {
         EXPECT_EQ(equalsNoCase(c.a, c.b), c.equal)
@@ -155,7 +152,8 @@ TEST(LooksLikeOptionTest, DashNameEquals) {
     for (std::u16string_view yes : {u"-comand1=x", u"--buttonType=", u"-a_b-c=", u"-x="}) {
         EXPECT_TRUE(looksLikeOption(yes)) << std::string(yes.begin(), yes.end());
     }
-    for (std::u16string_view no : {u"-=", u"- x=1", u"-text", u"text=1", u" -x=1", u"-a.b=1", u""}) {
+    for (std::u16string_view no :
+         {u"-=", u"- x=1", u"-text", u"text=1", u" -x=1", u"-a.b=1", u""}) {
         EXPECT_FALSE(looksLikeOption(no)) << std::string(no.begin(), no.end());
     }
 }

@@ -26,9 +26,9 @@ TEST_F(SettingSourcesTest, EachSettingNamesItsSourceAndTheValueAsRead) {
         "comment\n-caption=A\n\n-text=\"one\ntwo\"\n-caption=B\n-icon=error\n-timeout=100\n");
     ASSERT_TRUE(prepareRun(nullptr, u"-timeout=3000 -timeout=30sec -paramFile=AskletParam.txt"));
     const std::pair<Setting, std::pair<Kind, int32_t>> cases[] = {
-        {Setting::buttonType, {Kind::builtIn, 0}},   {Setting::caption, {Kind::parameterFile, 2}},
-        {Setting::text, {Kind::parameterFile, 4}},   {Setting::icon, {Kind::parameterFile, 7}},
-        {Setting::timeout, {Kind::commandLine, 0}},  {Setting::paramFile, {Kind::commandLine, 0}},
+        {Setting::buttonType, {Kind::builtIn, 0}},  {Setting::caption, {Kind::parameterFile, 2}},
+        {Setting::text, {Kind::parameterFile, 4}},  {Setting::icon, {Kind::parameterFile, 7}},
+        {Setting::timeout, {Kind::commandLine, 0}}, {Setting::paramFile, {Kind::commandLine, 0}},
         {Setting::command1, {Kind::builtIn, 0}},
     };
     for (const auto& [setting, expected] : cases) {
@@ -40,8 +40,9 @@ TEST_F(SettingSourcesTest, EachSettingNamesItsSourceAndTheValueAsRead) {
 }
 
 TEST_F(SettingSourcesTest, TokensThatNameNoOptionAreKeptWithTheirOrigin) {
-    writeParameterFile("free text, a comment\n-comand1=x\n--buttonType=YESNO\n - indented=1\n"
-                       "-text\n-TEXT=fine\n");
+    writeParameterFile(
+        "free text, a comment\n-comand1=x\n--buttonType=YESNO\n - indented=1\n"
+        "-text\n-TEXT=fine\n");
     ASSERT_TRUE(prepareRun(nullptr, u"YESNO --buttonType=YESNO -caption=ok"));
     std::vector<std::tuple<Kind, int32_t, std::u16string>> ignored;
     for (const IgnoredToken& t : record().ignoredTokens) {

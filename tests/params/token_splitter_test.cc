@@ -43,12 +43,13 @@ void expectSplits(std::u16string_view delimiters, std::u16string_view quotes,
         EXPECT_EQ(splitTokens(c.input, delimiters, quotes), c.expected)
             << "input: " << std::string(c.input.begin(), c.input.end());
         // Fed in pieces, the same tokens, each with the delimiters before it.
-        const std::vector<Streamed> whole = streamed(c.input, c.input.size() + 1, delimiters, quotes);
+        const std::vector<Streamed> whole =
+            streamed(c.input, c.input.size() + 1, delimiters, quotes);
         ASSERT_EQ(whole.size(), c.expected.size());
         for (size_t piece = 1; piece <= 3; ++piece) {
             EXPECT_EQ(streamed(c.input, piece, delimiters, quotes), whole)
-                << "pieces of " << piece << ", input: "
-                << std::string(c.input.begin(), c.input.end());
+                << "pieces of " << piece
+                << ", input: " << std::string(c.input.begin(), c.input.end());
         }
     }
 }

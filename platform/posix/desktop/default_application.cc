@@ -63,8 +63,7 @@ bool openWithDefaultApplication(const std::string& path, const std::vector<std::
 }
 
 bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
-                            std::string& application, bool& terminalMissing,
-                            std::string& failure) {
+                            std::string& application, bool& terminalMissing, std::string& failure) {
     GError* error = nullptr;
     GFile* file = g_file_new_for_path(path.c_str());
     GFileInfo* information = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,

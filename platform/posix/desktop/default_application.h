@@ -18,7 +18,6 @@ bool openWithDefaultApplication(const std::string& path, const std::vector<std::
 // that application needs a terminal (Terminal=true) that GIO finds none of.
 // False with the reason in `failure`.
 bool findDefaultApplication(const std::string& path, std::string& contentType, bool& programType,
-                            std::string& application, bool& terminalMissing,
-                            std::string& failure);
+                            std::string& application, bool& terminalMissing, std::string& failure);
 
 }  // namespace platform

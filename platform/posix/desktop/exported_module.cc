@@ -6,8 +6,12 @@
 #include "platform/posix/desktop/terminate_handler.h"
 #include "platform/posix/desktop_module.h"
 
-extern "C" __attribute__((visibility("default"))) const platform::DesktopModule askletDesktopModule{
-    platform::gtkDisplayAvailable, platform::showGtkMessageBox,
-    platform::withdrawOtherThreadsGtkBoxes, platform::openWithDefaultApplication,
-    platform::useDiagnostics, platform::findDefaultApplication, platform::useEndForLackOfMemory,
-    platform::useLocalized};
+extern "C" __attribute__((visibility("default")))
+const platform::DesktopModule askletDesktopModule{platform::gtkDisplayAvailable,
+                                                  platform::showGtkMessageBox,
+                                                  platform::withdrawOtherThreadsGtkBoxes,
+                                                  platform::openWithDefaultApplication,
+                                                  platform::useDiagnostics,
+                                                  platform::findDefaultApplication,
+                                                  platform::useEndForLackOfMemory,
+                                                  platform::useLocalized};

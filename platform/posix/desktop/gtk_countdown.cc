@@ -73,8 +73,8 @@ void warnScreenReaders(CountdownLabel& shown, int64_t seconds) {
     const std::string words = countdownText(shown.countdown, shown.answer, seconds);
     // TRANSLATORS: said by a screen reader just before the prompt's timeout
     // passes; the value is the countdown ("Yes in 10 s").
-    atk_object_set_description(
-        shown.warned, filledIn(localized("The time is nearly up: %s"), {words}).c_str());
+    atk_object_set_description(shown.warned,
+                               filledIn(localized("The time is nearly up: %s"), {words}).c_str());
 }
 
 gboolean tick(gpointer data) {
@@ -86,7 +86,8 @@ gboolean tick(gpointer data) {
         shown->longest = std::max(shown->longest, *seconds);
         warnScreenReaders(*shown, *seconds);
     }
-    const std::string text = seconds ? countdownText(shown->countdown, shown->answer, *seconds) : "";
+    const std::string text =
+        seconds ? countdownText(shown->countdown, shown->answer, *seconds) : "";
     if (text != gtk_label_get_text(shown->label)) gtk_label_set_text(shown->label, text.c_str());
     const std::optional<int> next = millisecondsToNextChange(shown->countdown, now);
     shown->timer = next ? g_timeout_add(*next, tick, shown) : 0;

@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/utf8.h"
 #include "platform/posix/desktop/gtk_countdown.h"
 #include "platform/posix/desktop/gtk_input_guard.h"
 #include "platform/posix/desktop/gtk_text_area.h"
-#include "platform/common/utf8.h"
 
 namespace platform {
 
@@ -95,8 +95,8 @@ int onXDisplayLost(Display* display) {
 // What GDK says, on the GTK thread, just before it ends the process with
 // exit(1) when the connection to the Wayland compositor breaks.
 constexpr const char* waylandLossMessages[] = {
-    "Error flushing display", "Error reading events from display",
-    "dispatching to Wayland display", "Lost connection to Wayland compositor"};
+    "Error flushing display", "Error reading events from display", "dispatching to Wayland display",
+    "Lost connection to Wayland compositor"};
 
 // GLib's logging, which passes every other message on as it stands.
 GLogWriterOutput writeLog(GLogLevelFlags level, const GLogField* fields, gsize count,
@@ -104,8 +104,10 @@ GLogWriterOutput writeLog(GLogLevelFlags level, const GLogField* fields, gsize c
     const char* domain = nullptr;
     const char* message = nullptr;
     for (gsize i = 0; i < count; ++i) {
-        if (g_strcmp0(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
-        if (g_strcmp0(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+        if (g_strcmp0(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const char*>(fields[i].value);
+        if (g_strcmp0(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const char*>(fields[i].value);
     }
     if (message && g_strcmp0(domain, "Gdk") == 0) {
         for (const char* loss : waylandLossMessages) {
@@ -185,8 +187,7 @@ constexpr size_t spokenCharacters = 1 << 20;
 // reads whole when it appears: its caption as its name, then its texts in
 // the order they stand, the text before the countdown. A text with a
 // relation to anything would be left out as some widget's label.
-void describeForScreenReaders(GtkWidget* dialog, std::u16string_view text,
-                              GtkWidget* textHolder) {
+void describeForScreenReaders(GtkWidget* dialog, std::u16string_view text, GtkWidget* textHolder) {
     gtk_window_set_modal(GTK_WINDOW(dialog), true);
     atk_object_set_role(gtk_widget_get_accessible(dialog), ATK_ROLE_ALERT);
     // A label is named by its text; a view's name is given.

@@ -40,7 +40,7 @@ struct Session {
     std::mutex mutex;
     std::condition_variable changed;
     bool usable = false;
-    std::string failure;  // why the terminal could not be opened
+    std::string failure;          // why the terminal could not be opened
     std::vector<OpenBox*> boxes;  // the last one is on top and gets the keys
     // The thread that withdrew the boxes; from then on it alone shows boxes.
     std::optional<std::thread::id> decider;
@@ -176,7 +176,8 @@ bool readTypedKeys(bool hungUp, KeyDecoder& decoder, std::vector<TypedKey>& keys
 // The terminal is gone: no box can be answered on it.
 void answerAllOnHangUp(Session& shared) {
     shared.usable = false;
-    shared.failure = filledIn(localized("no terminal (%s)"), {localized("the terminal was closed")});
+    shared.failure =
+        filledIn(localized("no terminal (%s)"), {localized("the terminal was closed")});
     for (OpenBox* box : shared.boxes) box->answer = 0;
     shared.changed.notify_all();
 }

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <limits>
 
-#include "platform/localized.h"
 #include "platform/common/utf8.h"
+#include "platform/localized.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/box_layout.h"
 #include "platform/common/visible_text.h"
+#include "platform/posix/box_layout.h"
 
 namespace platform {
 

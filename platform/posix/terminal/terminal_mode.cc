@@ -42,9 +42,8 @@ termios boxMode;    // likewise
 // Those that end a process by default, SIGABRT (abort()) and the faults
 // among them. SIGPIPE is ignored from the start (main/posix.cc).
 constexpr int endingSignals[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,  SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ, SIGSEGV,  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
-    SIGPOLL,
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGABRT, SIGVTALRM, SIGPROF,
+    SIGXCPU,   SIGXFSZ, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGPOLL,
 #ifdef SIGPWR
     SIGPWR,
 #endif

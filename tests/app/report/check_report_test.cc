@@ -14,8 +14,9 @@ using platform::fake::callsOf;
 using CheckTest = FakeRun;
 
 TEST_F(CheckTest, CleanParametersReportEverySettingAndSucceed) {
-    writeParameterFile("A comment.\n-buttonType=YESNO\n\n-defaultButton=2\n"
-                       "-command2=\\Windows\\two.exe|-x\n");
+    writeParameterFile(
+        "A comment.\n-buttonType=YESNO\n\n-defaultButton=2\n"
+        "-command2=\\Windows\\two.exe|-x\n");
     EXPECT_EQ(runToEnd(u"--check -timeout=30000 -caption=Backup", {}), exitSuccess);
     EXPECT_EQ(platform::fake::standardOutput(),
               u"Parameter file: " + parameterFilePath() +
@@ -30,7 +31,8 @@ TEST_F(CheckTest, CleanParametersReportEverySettingAndSucceed) {
                   u"  -timeout=30000   (command line)\n"
                   u"  -command1=   (default)\n"
                   u"  -command2=\\Windows\\two.exe|-x   (parameter file, line 5)\n"
-                  u"  -paramFile=" + parameterFilePath() +
+                  u"  -paramFile=" +
+                  parameterFilePath() +
                   u"   (default)\n"
                   u"Buttons: Yes, No; preselected: No\n"
                   u"Timeout: after 30000 ms the answer is No, which starts "
@@ -42,7 +44,8 @@ TEST_F(CheckTest, CleanParametersReportEverySettingAndSucceed) {
 
 TEST_F(CheckTest, TimeoutLineTellsWhatATimeoutStarts) {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"-command1=a.exe", u"Timeout: after 5000 ms the answer is OK, which starts -command1=a.exe"},
+        {u"-command1=a.exe",
+         u"Timeout: after 5000 ms the answer is OK, which starts -command1=a.exe"},
         {u"", u"Timeout: after 5000 ms the answer is OK; -command1= is empty, so nothing starts"},
         {u"-buttonType=OKCANCEL -defaultButton=2",
          u"Timeout: after 5000 ms the answer is Cancel, which starts nothing"},
@@ -93,8 +96,9 @@ TEST_F(CheckTest, EachValueIsCutAndShownVisiblySoThatEverySettingAndWarningFits)
     const std::u16string report = platform::fake::standardOutput();
     EXPECT_LT(report.size(), 3000u);
     for (const std::u16string& line :
-         {u"  -text=" + std::u16string(80, u'x') + u"... (300000 characters in all)   (parameter "
-                                                  u"file, line 1)\n",
+         {u"  -text=" + std::u16string(80, u'x') +
+              u"... (300000 characters in all)   (parameter "
+              u"file, line 1)\n",
           std::u16string(u"  -caption=<U+200F><U+061C>ok   (command line)\n"),
           std::u16string(u"  -command1=<U+202E>fdp.exe|a   (parameter file, line 2)\n"),
           u"  -paramFile=" + parameterFilePath() + u"   (default)\n",
@@ -139,9 +143,15 @@ TEST_F(CheckTest, UnreadableFileGivesTheTwoMessagesWithoutBoxes) {
                   u"\n"
                   u"The parameter file cannot be read; a run shows these messages and starts "
                   u"nothing:\n"
-                  u"  パラメータファイル(" + path + u")からのデータ読み込みに失敗しました\n"
-                  u"  パラメータファイル(" + path + u")の解析に失敗しました\n"
-                  u"the parameter file " + path + u" cannot be read: No such file or directory\n"
+                  u"  パラメータファイル(" +
+                  path +
+                  u")からのデータ読み込みに失敗しました\n"
+                  u"  パラメータファイル(" +
+                  path +
+                  u")の解析に失敗しました\n"
+                  u"the parameter file " +
+                  path +
+                  u" cannot be read: No such file or directory\n"
                   u"Warnings:\n"
                   u"  command line: \"-bogus\" is no option and is ignored; an option is written "
                   u"-name=value\n");

@@ -21,8 +21,9 @@ std::vector<std::u16string> messagesOf(const std::vector<PlacedWarning>& warning
 }
 
 TEST_F(CheckWarningsTest, ALaterLineForAGivenSettingNamesTheLineThatWon) {
-    writeParameterFile("-command1=first\n-caption=A\n\n-command1=second\n-caption=B\n"
-                       "-timeout=1\n-timeout=2\n-command1=third\n");
+    writeParameterFile(
+        "-command1=first\n-caption=A\n\n-command1=second\n-caption=B\n"
+        "-timeout=1\n-timeout=2\n-command1=third\n");
     ASSERT_TRUE(prepareRun(nullptr, u"-timeout=3"));
     const std::vector<PlacedWarning> warnings = checkWarnings(appState().parser);
     EXPECT_EQ(messagesOf(warnings),
@@ -69,7 +70,8 @@ TEST_F(CheckWarningsTest, AValueWithALookAlikeLetterSaysWhatItWouldName) {
 TEST_F(CheckWarningsTest, AParameterFileNameThatAShellWouldExpandSaysWhereItIsRead) {
     for (const std::u16string value : {u"~\\x.txt", u"$HOME\\x.txt", u"${HOME}x"}) {
         freshAppState();
-        platform::fake::scriptBoxAnswers({platform::IDOK, platform::IDOK});  // the file is not there
+        platform::fake::scriptBoxAnswers(
+            {platform::IDOK, platform::IDOK});  // the file is not there
         EXPECT_FALSE(prepareRun(nullptr, (u"-paramFile=" + value).c_str()));
         EXPECT_EQ(messagesOf(checkWarnings(appState().parser)),
                   std::vector<std::u16string>{

@@ -41,8 +41,10 @@ TEST_P(OptionWarningsTest, EachFactOnceWithWhereItWasRead) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OptionWarningsTest,
     ::testing::Values(
-        WarningCase{"None", u"-buttonType=yesno -defaultButton=2 -timeout=0",
-                    "-icon=Warning\n-timeout=x\nfree text\n-command1=\"a b\"\n", {}},
+        WarningCase{"None",
+                    u"-buttonType=yesno -defaultButton=2 -timeout=0",
+                    "-icon=Warning\n-timeout=x\nfree text\n-command1=\"a b\"\n",
+                    {}},
         WarningCase{"ArgumentsThatAreNoOptions",
                     u"-butonType=YESNO --buttonType=YESNO YESNO YESNO",
                     "",
@@ -52,13 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                      u"option is written -name=value",
                      u"command line: \"YESNO\" is no option and is ignored; an option is written "
                      u"-name=value"}},
-        WarningCase{"FileLinesThatLookLikeOptions", u"",
+        WarningCase{"FileLinesThatLookLikeOptions",
+                    u"",
                     "comment\n\n-comand1=x\n-text\n",
                     {u"FILE: no line of the file is an option, so every setting comes from the "
                      u"command line or its default",
                      u"FILE:3: -comand1=x names no option and is ignored"}},
         WarningCase{"ValuesThatNameNothing",
-                    u"-buttonType=maybe -icon= -defaultButton=2nd -timeout=30sec", "",
+                    u"-buttonType=maybe -icon= -defaultButton=2nd -timeout=30sec",
+                    "",
                     {u"command line: -buttonType=maybe is no button set and is read as OK (the "
                      u"sets are OK, OKCANCEL, YESNO and YESNOCANCEL)",
                      u"command line: -icon= is no icon and is read as QUESTION (the icons are "
@@ -69,36 +73,48 @@ INSTANTIATE_TEST_SUITE_P(
                      u"not have: a timeout answers Cancel and starts nothing",
                      u"command line: -timeout=30sec is read as 30 ms (a timeout is a plain number "
                      u"of milliseconds, at most 4294967295)"}},
-        WarningCase{"TimeoutsOutOfRange", u"", "-timeout=4294967296\n",
+        WarningCase{"TimeoutsOutOfRange",
+                    u"",
+                    "-timeout=4294967296\n",
                     {u"FILE:1: -timeout=4294967296 is read as 4294967295 ms (a timeout is a plain "
                      u"number of milliseconds, at most 4294967295)"}},
-        WarningCase{"OnlyTheValueThatCounts", u"-timeout=abc -timeout=100", "-timeout=later\n",
-                    {}},
-        WarningCase{"PreselectedButtonBeyondTheBox", u"-buttonType=YESNO", "-defaultButton=3\n",
+        WarningCase{"OnlyTheValueThatCounts", u"-timeout=abc -timeout=100", "-timeout=later\n", {}},
+        WarningCase{"PreselectedButtonBeyondTheBox",
+                    u"-buttonType=YESNO",
+                    "-defaultButton=3\n",
                     {u"FILE:1: -defaultButton=3 preselects a button that the YESNO box does not "
                      u"have: a timeout answers Cancel and starts nothing"}},
-        WarningCase{"FileEndingInAQuote", u"", "-command1=\"C:\\My Prog\\x.exe\"|a b\n-command2=y'\n",
+        WarningCase{"FileEndingInAQuote",
+                    u"",
+                    "-command1=\"C:\\My Prog\\x.exe\"|a b\n-command2=y'\n",
                     {u"FILE:1: -command1=C:\\My Prog\\x.exe\"|a b names a file that ends in a "
                      u"quote, which is part of its name; write the file without quotes",
                      u"FILE:2: -command2=y' names a file that ends in a quote, which is part of "
                      u"its name; write the file without quotes"}},
-        WarningCase{"QuoteNeverClosed", u"-caption=Today's -timeout=-1", "",
+        WarningCase{"QuoteNeverClosed",
+                    u"-caption=Today's -timeout=-1",
+                    "",
                     {u"command line: the quote ' in -caption=Today's -timeout=-1 is never "
                      u"closed, so all the rest of the command line belongs to this option"}},
-        WarningCase{"DoubleQuoteNeverClosedInTheFile", u"",
+        WarningCase{"DoubleQuoteNeverClosedInTheFile",
+                    u"",
                     "-caption=A\nA comment with a \"quote\n-text=lost\n\n-timeout=1\n",
                     {u"FILE:2: the double quote in A comment with a \"quote is never closed, so "
                      u"the rest of the file (2 more lines) belongs to this line and no option in "
                      u"it is read"}},
-        WarningCase{"DoubleQuoteNeverClosedBeforeOneMoreLine", u"",
+        WarningCase{"DoubleQuoteNeverClosedBeforeOneMoreLine",
+                    u"",
                     "-caption=A\nA comment with a \"quote\n-text=lost\n",
                     {u"FILE:2: the double quote in A comment with a \"quote is never closed, so "
                      u"the rest of the file (1 more line) belongs to this line and no option in "
                      u"it is read"}},
-        WarningCase{"DoubleQuoteNeverClosedOnTheLastLine", u"", "-caption=A\n-text=He said \"hi\n",
+        WarningCase{"DoubleQuoteNeverClosedOnTheLastLine",
+                    u"",
+                    "-caption=A\n-text=He said \"hi\n",
                     {u"FILE:2: the double quote in -text=He said \"hi is never closed; a line "
                      u"added after it would belong to this line"}},
-        WarningCase{"LinesThatWouldBeOptionsButForASlip", u"",
+        WarningCase{"LinesThatWouldBeOptionsButForASlip",
+                    u"",
                     "  -caption=X\n\t-text=Y\n-text = Z\n- TIMEOUT=1\n\"-caption=Q\"\n"
                     "-paramFile=other.txt\nplain comment\n\"quoted comment\"\n - not = option\n"
                     "-icon=ERROR\n",
@@ -114,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                      u"-caption=Q, it would be read",
                      u"FILE:6: -paramFile=other.txt is ignored: only the command line chooses the "
                      u"parameter file"}},
-        WarningCase{"LinesAWordProcessorMadeIntoComments", u"\u2013timeout=1",
+        WarningCase{"LinesAWordProcessorMadeIntoComments",
+                    u"\u2013timeout=1",
                     "\u2013buttonType=YESNO\n\u2014text=Y\n\u2212icon=ERROR\n"
                     "\uFF0Dcaption=C\n\u201C-command1=ls\u201D\n\u2018-command2=ls -l\u2019\n"
                     "\u2013 a list item\n\u201CA quote.\u201D\n",
@@ -137,21 +154,27 @@ INSTANTIATE_TEST_SUITE_P(
                      u"quote; written -command1=ls, it would be read",
                      u"FILE:6: \u2018-command2=ls -l\u2019 is no option, since it begins with a "
                      u"quote; written -command2=ls -l, it would be read"}},
-        WarningCase{"QuotedArgument", u"\"-text=Back up now?\" -timeout=0", "-caption=A\n",
+        WarningCase{"QuotedArgument",
+                    u"\"-text=Back up now?\" -timeout=0",
+                    "-caption=A\n",
                     {u"command line: \"-text=Back up now?\" is no option, since it begins with a "
                      u"quote; written -text=\"Back up now?\", it would be read"}},
-        WarningCase{"CommandsThatCannotStartAsWritten", u"-command1=|-a",
+        WarningCase{"CommandsThatCannotStartAsWritten",
+                    u"-command1=|-a",
                     "-command2=x|a\0b\n"s,
                     {u"command line: -command1=|-a has no file before its |, so nothing starts",
                      u"FILE:1: -command2=x|a^@b holds a NUL character, where the command is cut: "
                      u"only x|a is used"}},
-        WarningCase{"CarriageReturnLeftAtTheEnd", u"", "-text=a\r\r\n-caption=b\r\n",
+        WarningCase{"CarriageReturnLeftAtTheEnd",
+                    u"",
+                    "-text=a\r\r\n-caption=b\r\n",
                     {u"FILE:1: -text=a^M ends in a carriage return (^M), which is part of the "
                      u"value; end the line with a single line end"}},
-        WarningCase{"ValuesLongerThanTheRecordKeepsOfThem", u"",
-                    "-command2=x|" + std::string(70'000, 'a') + "\0b\n"s + "-caption=" +
-                        std::string(70'000, 'c') + "\r\r\n-timeout=" + std::string(70'000, '0') +
-                        "5\n",
+        WarningCase{"ValuesLongerThanTheRecordKeepsOfThem",
+                    u"",
+                    "-command2=x|" + std::string(70'000, 'a') + "\0b\n"s +
+                        "-caption=" + std::string(70'000, 'c') +
+                        "\r\r\n-timeout=" + std::string(70'000, '0') + "5\n",
                     {u"FILE:1: -command2=x|" + std::u16string(78, u'a') +
                          u"... holds a NUL character, where the command is cut: only x|" +
                          std::u16string(78, u'a') + u"... is used",
@@ -161,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                      u"FILE:3: -timeout=" + std::u16string(80, u'0') +
                          u"... is read as 5 ms (a timeout is a plain number of milliseconds, at "
                          u"most 4294967295)"}},
-        WarningCase{"InTheOrderOfArgumentsThenLines", u"-timeout=x -bogus -icon=nope",
+        WarningCase{"InTheOrderOfArgumentsThenLines",
+                    u"-timeout=x -bogus -icon=nope",
                     "-comand1=y\n-buttonType=no\n",
                     {u"command line: -timeout=x is read as 0 ms (a timeout is a plain number of "
                      u"milliseconds, at most 4294967295)",
@@ -172,29 +196,41 @@ INSTANTIATE_TEST_SUITE_P(
                      u"FILE:1: -comand1=y names no option and is ignored",
                      u"FILE:2: -buttonType=no is no button set and is read as OK (the sets are "
                      u"OK, OKCANCEL, YESNO and YESNOCANCEL)"}},
-        WarningCase{"HiddenCharactersShown", u"-bogus=\u202Eexe.pdf -caption=\u200Fx\u061C", "",
+        WarningCase{"HiddenCharactersShown",
+                    u"-bogus=\u202Eexe.pdf -caption=\u200Fx\u061C",
+                    "",
                     {u"command line: \"-bogus=<U+202E>exe.pdf\" is no option and is ignored; an "
                      u"option is written -name=value"}},
-        WarningCase{"FileOfCommentsAlone", u"", "just words\n\nmore words\n",
+        WarningCase{"FileOfCommentsAlone",
+                    u"",
+                    "just words\n\nmore words\n",
                     {u"FILE: no line of the file is an option, so every setting comes from the "
                      u"command line or its default"}},
-        WarningCase{"Utf16WithoutAMark", u"", "-\0t\0e\0x\0t\0=\0a\0\n\0"s,
+        WarningCase{"Utf16WithoutAMark",
+                    u"",
+                    "-\0t\0e\0x\0t\0=\0a\0\n\0"s,
                     {u"FILE: the file looks like UTF-16 without a byte-order mark (a NUL in every "
                      u"other byte) and was read as UTF-8, so its options are lost; save it as "
                      u"UTF-8, or as UTF-16 with a byte-order mark",
                      u"FILE: no line of the file is an option, so every setting comes from the "
                      u"command line or its default"}},
-        WarningCase{"Utf32Mark", u"", "\xFF\xFE\0\0-\0\0\0x\0\0\0=\0\0\0\n\0\0\0"s,
+        WarningCase{"Utf32Mark",
+                    u"",
+                    "\xFF\xFE\0\0-\0\0\0x\0\0\0=\0\0\0\n\0\0\0"s,
                     {u"FILE: the file begins with a UTF-32 byte-order mark and was read as "
                      u"UTF-16LE, so its options are lost; save it as UTF-8 or UTF-16",
                      u"FILE: no line of the file is an option, so every setting comes from the "
                      u"command line or its default"}},
-        WarningCase{"Utf32BigEndianMark", u"", "\0\0\xFE\xFF\0\0\0-\0\0\0x\0\0\0=\0\0\0\n"s,
+        WarningCase{"Utf32BigEndianMark",
+                    u"",
+                    "\0\0\xFE\xFF\0\0\0-\0\0\0x\0\0\0=\0\0\0\n"s,
                     {u"FILE: the file begins with a UTF-32 byte-order mark and was read as "
                      u"UTF-8, so its options are lost; save it as UTF-8 or UTF-16",
                      u"FILE: no line of the file is an option, so every setting comes from the "
                      u"command line or its default"}},
-        WarningCase{"MarkTwice", u"", "\xEF\xBB\xBF\xEF\xBB\xBF-text=a\n-caption=b\n",
+        WarningCase{"MarkTwice",
+                    u"",
+                    "\xEF\xBB\xBF\xEF\xBB\xBF-text=a\n-caption=b\n",
                     {u"FILE: the file begins with its byte-order mark twice and was read as "
                      u"UTF-8; the second mark is part of the first line, which is therefore no "
                      u"option"}}),
@@ -207,8 +243,9 @@ TEST_F(FakeRun, AMillionLinesThatWarnGiveABoundedList) {
     prepareRun(nullptr, u"");
     const auto warnings = optionWarnings(appState().parser, nullptr);
     ASSERT_EQ(warnings.size(), ignoredTokensKept + 2);
-    EXPECT_EQ(warnings.back(), u"999900 more arguments and lines that name no option are ignored "
-                               u"and not listed");
+    EXPECT_EQ(warnings.back(),
+              u"999900 more arguments and lines that name no option are ignored "
+              u"and not listed");
 }
 
 TEST_F(FakeRun, LongValueIsQuotedInPart) {

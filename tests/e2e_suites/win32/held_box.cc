@@ -19,7 +19,7 @@ void reachedBoxStage(BoxStage stage) {
     const size_t colon = setting.find(L':');
     if (colon == std::wstring::npos) return;
     static constexpr const wchar_t* names[] = {L"registered", L"initialising", L"initialised",
-                                                   L"recreated", L"shown"};
+                                               L"recreated", L"shown"};
     if (setting.substr(0, colon) != names[static_cast<int>(stage)]) return;
     ::Sleep(static_cast<::DWORD>(std::wcstoul(setting.c_str() + colon + 1, nullptr, 10)));
 }

@@ -7,10 +7,10 @@
 //                             once its buttons are enabled, with its
 //                             countdown's line ("countdown", null without
 //                             one), whether its text is in a view that
-//                             scrolls ("scrolls", its CR LF read as LF), whether it and its buttons lie wholly on
-//                             the work area ("fits"), the pixels of the work
-//                             area left beside it, across and down ("room"),
-//                             the height of a line of the message font
+//                             scrolls ("scrolls", its CR LF read as LF), whether it and its buttons
+//                             lie wholly on the work area ("fits"), the pixels of the work area
+//                             left beside it, across and down ("room"), the height of a line of the
+//                             message font
 //                             ("line") and the distance of its tab stops
 //                             ("tab")
 //   robot press LABEL MS      presses the box's button LABEL ("&" left out)
@@ -224,8 +224,8 @@ std::string countdownOf(HWND box) {
 bool buttonsEnabled(HWND box, bool enabled) {
     const std::vector<Button> buttons = buttonsOf(box);
     return !buttons.empty() && std::all_of(buttons.begin(), buttons.end(), [&](const Button& b) {
-               return (IsWindowEnabled(b.window) != FALSE) == enabled;
-           });
+        return (IsWindowEnabled(b.window) != FALSE) == enabled;
+    });
 }
 
 std::string describeBox(HWND box) {
@@ -254,21 +254,21 @@ std::string describeBox(HWND box) {
     const bool scrolls = text && className(text) == L"Edit";
     std::wstring shownText = text ? windowText(text) : L"";
     if (scrolls) {
-        for (size_t at; (at = shownText.find(L"\r\n")) != std::wstring::npos;) shownText.erase(at, 1);
+        for (size_t at; (at = shownText.find(L"\r\n")) != std::wstring::npos;)
+            shownText.erase(at, 1);
     }
     const TEXTMETRICW font = messageFontMetrics();
     std::string line = "{\"caption\": " + jsonString(windowText(box)) +
                        ", \"text\": " + jsonString(shownText) +
                        ", \"countdown\": " + countdownOf(box) +
-                       ", \"scrolls\": " + (scrolls ? "true" : "false") +
-                       ", \"buttons\": [";
+                       ", \"scrolls\": " + (scrolls ? "true" : "false") + ", \"buttons\": [";
     for (size_t i = 0; i < buttons.size(); ++i) {
         line += (i ? ", " : "") + jsonString(buttons[i].label);
     }
     line += "], \"default\": " + jsonString(labelOf(buttons, defaultButton)) +
             ", \"focus\": " + jsonString(labelOf(buttons, thread.hwndFocus)) +
-            ", \"fits\": " + (fits ? "true" : "false") + ", \"room\": [" +
-            std::to_string(across) + ", " + std::to_string(down) +
+            ", \"fits\": " + (fits ? "true" : "false") + ", \"room\": [" + std::to_string(across) +
+            ", " + std::to_string(down) +
             "], \"line\": " + std::to_string(font.tmHeight + font.tmExternalLeading) +
             ", \"tab\": " + std::to_string(8 * font.tmAveCharWidth) + "}";
     return line;
@@ -288,8 +288,8 @@ bool pumpUntil(DWORD milliseconds, Done done) {
         if (done()) return true;
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(
-                                                         50, deadline - now)),
+        MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                  static_cast<DWORD>(std::min<ULONGLONG>(50, deadline - now)),
                                   QS_ALLINPUT);
     }
 }
@@ -354,9 +354,9 @@ int watchBeside(const std::wstring& caption, DWORD milliseconds) {
 }
 
 int lockRange(const std::wstring& file, DWORD offset, DWORD length, DWORD milliseconds) {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return 1;
     OVERLAPPED range{};
     range.Offset = offset;
@@ -391,8 +391,8 @@ int runProgram(std::wstring commandLine, DWORD milliseconds) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
         return 1;
     }
     CloseHandle(process.hThread);
@@ -412,14 +412,14 @@ int saveShellLink(const wchar_t* file, const wchar_t* target, const wchar_t* arg
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     IShellLinkW* link = nullptr;
     IPersistFile* persist = nullptr;
-    bool saved = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IShellLinkW, reinterpret_cast<void**>(&link))) &&
-                 SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->SetArguments(arguments)) &&
-                 (!folder || SUCCEEDED(link->SetWorkingDirectory(folder))) &&
-                 (!folder || SUCCEEDED(link->SetShowCmd(show))) &&
-                 SUCCEEDED(link->QueryInterface(IID_IPersistFile,
-                                                reinterpret_cast<void**>(&persist))) &&
-                 SUCCEEDED(persist->Save(file, TRUE));
+    bool saved =
+        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->SetArguments(arguments)) &&
+        (!folder || SUCCEEDED(link->SetWorkingDirectory(folder))) &&
+        (!folder || SUCCEEDED(link->SetShowCmd(show))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+        SUCCEEDED(persist->Save(file, TRUE));
     if (persist) persist->Release();
     if (link) link->Release();
     CoUninitialize();
@@ -433,9 +433,9 @@ HWND openOwnWindow(const wchar_t* title) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"RobotWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, title,
-                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 200, nullptr,
-                                  nullptr, windowClass.hInstance, nullptr);
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                        40, 320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (window) SetForegroundWindow(window);
     return window;
 }
@@ -450,8 +450,8 @@ int neighbour(DWORD milliseconds) {
     // Time for the box to disable its owner, as it does when it opens.
     pumpUntil(500, [] { return false; });
     const bool owned = GetWindow(box, GW_OWNER) == window;
-    print(std::string("{\"owned\": ") + (owned ? "true" : "false") + ", \"enabled\": " +
-          (IsWindowEnabled(window) ? "true" : "false") + "}");
+    print(std::string("{\"owned\": ") + (owned ? "true" : "false") +
+          ", \"enabled\": " + (IsWindowEnabled(window) ? "true" : "false") + "}");
     DestroyWindow(window);
     return 0;
 }
@@ -537,7 +537,8 @@ int wmain(int count, wchar_t** argv) {
     if (command == L"press" && count == 4) return pressButton(args[2], milliseconds(args[3]));
     if (command == L"gone" && count == 3) return waitUntilNoBox(milliseconds(args[2]));
     if (command == L"boxes" && count == 2) return listBoxes();
-    if (command == L"window" && count == 4) return showAndCloseWindow(args[2], milliseconds(args[3]));
+    if (command == L"window" && count == 4)
+        return showAndCloseWindow(args[2], milliseconds(args[3]));
     if (command == L"run" && count == 4) return runProgram(args[3], milliseconds(args[2]));
     if (command == L"link" && count == 5) {
         return saveShellLink(args[2].c_str(), args[3].c_str(), args[4].c_str(), nullptr, 0);

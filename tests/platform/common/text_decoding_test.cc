@@ -19,10 +19,10 @@ std::u16string decodedInPieces(std::string_view bytes, size_t piece) {
 TEST(TextDecoderTest, PiecesEndingInsideCharactersDecodeAsTheWholeDoes) {
     const std::string cases[] = {
         "\xEF\xBB\xBF-text=\xE3\x81\x82\xF0\x9F\x98\x80 \r\n\r\n\r",  // UTF-8 with its mark
-        "bad \xE3\x81 \xE3\xE3\x81\x82 \xF0\x9F\x98 \x80\x80 \xC2",     // cut and stray bytes
+        "bad \xE3\x81 \xE3\xE3\x81\x82 \xF0\x9F\x98 \x80\x80 \xC2",   // cut and stray bytes
         std::string("\xFF\xFE-\0\r\0\n\0=\0\x3D\xD8\x00\xDE\x00\xD8x\0", 18),  // UTF-16LE
         std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00\0\r\0\n\xD8", 13),            // UTF-16BE, odd
-        "\xEF\xBB",  // a mark cut short
+        "\xEF\xBB",                                                            // a mark cut short
         "\xFF",
     };
     for (const std::string& bytes : cases) {

@@ -12,13 +12,13 @@ namespace {
 
 TEST(EscapedUtf8Test, BytesOutsideUtf8BecomeLoneSurrogatesAndComeBackAsTheSameBytes) {
     const std::pair<std::string, std::u16string> cases[] = {
-        {"caf\xE9", u"caf\xDCE9"},                   // Latin-1
-        {"\xE3\x81/x", u"\xDCE3\xDC81/x"},           // a cut sequence, byte by byte
-        {"\xC0\xAF", u"\xDCC0\xDCAF"},               // overlong
-        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},     // an encoded surrogate
-        {"\xF0\x90\x80", u"\xDCF0\xDC90\xDC80"},     // four bytes cut to three
+        {"caf\xE9", u"caf\xDCE9"},                          // Latin-1
+        {"\xE3\x81/x", u"\xDCE3\xDC81/x"},                  // a cut sequence, byte by byte
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},                      // overlong
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},            // an encoded surrogate
+        {"\xF0\x90\x80", u"\xDCF0\xDC90\xDC80"},            // four bytes cut to three
         {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // beyond U+10FFFF
-        {"\xEF\xBF\xBD", u"\uFFFD"},                 // U+FFFD itself is valid
+        {"\xEF\xBF\xBD", u"\uFFFD"},                        // U+FFFD itself is valid
         {"a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80", u"a\u00E9\u65E5\U0001F600"},
     };
     for (const auto& [bytes, text] : cases) {

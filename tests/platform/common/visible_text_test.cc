@@ -9,7 +9,8 @@ namespace {
 TEST(VisibleExcerptTest, EightyCharactersMadeVisible) {
     EXPECT_EQ(platform::visibleExcerpt(u"a\x1b[2Jb\r\n\x85"), u"a^[[2Jb^M^J<U+0085>");
     EXPECT_EQ(platform::visibleExcerpt(std::u16string(80, u'x')), std::u16string(80, u'x'));
-    EXPECT_EQ(platform::visibleExcerpt(std::u16string(81, u'x')), std::u16string(80, u'x') + u"...");
+    EXPECT_EQ(platform::visibleExcerpt(std::u16string(81, u'x')),
+              std::u16string(80, u'x') + u"...");
     // A character beyond the 16-bit range counts once and is never cut in two.
     std::u16string wide;
     for (int i = 0; i < 81; ++i) wide += u"\U0001F600";
@@ -36,8 +37,7 @@ TEST(VisibleTextTest, BidirectionalAndFormatCharactersAreShownAsCodePoints) {
         // Invisible or shown as a mere gap; tags spell hidden text.
         {u"a\u3164b\u115F\uFFA0\u034F\u180B\u17B4",
          u"a<U+3164>b<U+115F><U+FFA0><U+034F><U+180B><U+17B4>"},
-        {u"x\U000E0041\U000E007F\U0001D173\U0001D17A",
-         u"x<U+E0041><U+E007F><U+1D173><U+1D17A>"},
+        {u"x\U000E0041\U000E007F\U0001D173\U0001D17A", u"x<U+E0041><U+E007F><U+1D173><U+1D17A>"},
         // Variation selectors choose how an emoji or an ideograph looks.
         {u"\u2764\uFE0F\u845B\U000E0100", u"\u2764\uFE0F\u845B\U000E0100"},
         {u"caf\u00E9 \u65E5\u672C", u"caf\u00E9 \u65E5\u672C"},

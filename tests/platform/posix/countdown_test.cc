@@ -19,10 +19,13 @@ TEST(CountdownTest, SecondsAreRoundedUpAndNoneShowWithoutAnEnd) {
         std::optional<int64_t> seconds;
         std::optional<int> nextChange;
     } cases[] = {
-        {now + 5000, 5, 1001},  {now + 4001, 5, 2},       {now + 4000, 4, 1001},
-        {now + 1, 1, 2},        {now, std::nullopt, std::nullopt},
+        {now + 5000, 5, 1001},
+        {now + 4001, 5, 2},
+        {now + 4000, 4, 1001},
+        {now + 1, 1, 2},
+        {now, std::nullopt, std::nullopt},
         {now - 10, std::nullopt, std::nullopt},
-        {0, std::nullopt, 50},  // not yet known: looked at again soon
+        {0, std::nullopt, 50},             // not yet known: looked at again soon
         {-1, std::nullopt, std::nullopt},  // the infinite timeout
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/common/buffer_query.h"
-#include "platform/posix/program_path.h"
 #include "platform/common/utf8.h"
+#include "platform/posix/program_path.h"
 
 namespace fs = std::filesystem;
 

@@ -22,7 +22,7 @@ TEST(ShellWordsTest, QuotesAndBackslashesAreTheOnlySyntax) {
         {" \t a \n b  ", {"a", "b"}},
         {"'a b' \"c d\" e\\ f", {"a b", "c d", "e f"}},
         {"'' \"\" x", {"", "", "x"}},  // empty quotes are empty words
-        {"a'b'\"c\"d", {"abcd"}},     // quoted pieces join their word
+        {"a'b'\"c\"d", {"abcd"}},      // quoted pieces join their word
         {"'$HOME \\n \"' \"\\$ \\` \\\" \\\\ \\n\"", {"$HOME \\n \"", "$ ` \" \\ \\n"}},
         {"\\'a \\\"b \\\\c \\#d", {"'a", "\"b", "\\c", "#d"}},
         {"a\\\nb \"c\\\nd\"", {"ab", "cd"}},  // a backslash joins lines

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/shell_execute.h"
 #include "platform/common/utf8.h"
+#include "platform/shell_execute.h"
 
 namespace fs = std::filesystem;
 

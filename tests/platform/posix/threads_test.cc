@@ -44,8 +44,7 @@ TEST(ThreadsTest, ANullHandleEndsTheWaitAtOnce) {
     released = false;
     platform::HANDLE threads[2] = {
         nullptr, platform::CreateThread(nullptr, 0, waitForRelease, nullptr, 0, nullptr)};
-    EXPECT_EQ(platform::WaitForMultipleObjects(2, threads, false, platform::INFINITE),
-              0xFFFFFFFFu);
+    EXPECT_EQ(platform::WaitForMultipleObjects(2, threads, false, platform::INFINITE), 0xFFFFFFFFu);
     released = true;
     platform::CloseHandle(threads[1]);
 }

@@ -93,7 +93,9 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
         {"\x1b[15~y", "y"},
         {"\x1bn", "n"},  // Alt and a letter: that letter
         {"\x1bN", "n"},
-        {"\x1b" "1", "X"},  // Esc, then a key that chooses nothing
+        {"\x1b"
+         "1",
+         "X"},                   // Esc, then a key that chooses nothing
         {"\xe3\x81\x82 1", ""},  // other characters choose nothing
     };
     for (const auto& c : cases) {
