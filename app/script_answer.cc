@@ -87,8 +87,7 @@ int answerScript(const TokenList& options, const TokenList* splitLine,
     if (!parameters.timeoutGiven) parameters.timeout = platform::INFINITE;
     // Nobody who could not be asked is answered for: the timeout counts only
     // for a prompt that was shown.
-    const RaceResult race =
-        raceForAnswer(platform::TimeoutEffect::closes, UnseenPrompt::awaited);
+    const RaceResult race = raceForAnswer(platform::TimeoutEffect::closes, UnseenPrompt::awaited);
     const std::u16string_view word = race.promptStarted ? answerWord(race.answerCode) : u"";
     if (word.empty()) return exitMistake;
     platform::writeStandardOutput(std::u16string(word) + u'\n');
