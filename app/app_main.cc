@@ -77,7 +77,8 @@ bool parseForRun(const TokenList& tokens) {
 }
 
 int runPrepared() {
-    const RaceResult race = raceForAnswer(platform::TimeoutEffect::closesAndNothingStarts);
+    const RaceResult race = raceForAnswer(platform::TimeoutEffect::closesAndNothingStarts,
+                                          UnseenPrompt::timeoutAnswers);
     if (!race.raced) {
         writeWarnings(programName(),
                       {messageText("neither the prompt's thread nor the timeout's could be "

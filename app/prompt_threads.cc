@@ -24,6 +24,17 @@ void startThread(platform::LPTHREAD_START_ROUTINE procedure, platform::HANDLE& h
     state.reporter.notify(message, platform::MB_ICONERROR);
 }
 
+// How often a wait for an unseen prompt looks whether it is on screen.
+constexpr platform::DWORD shownPollMilliseconds = 10;
+
+// Until the prompt is on screen, waits for its thread's own answer.
+void awaitUnseenPrompt(platform::HANDLE promptThread) {
+    while (!platform::promptShown() &&
+           platform::WaitForMultipleObjects(1, &promptThread, false, shownPollMilliseconds) ==
+               platform::WAIT_TIMEOUT) {
+    }
+}
+
 }  // namespace
 
 platform::UINT promptStyle(const Parameters& parameters) {
@@ -42,7 +53,7 @@ void startTimeoutThread() {
                 u"CreateThread() failed: GetLastError()=%d(0x%08x)");
 }
 
-RaceResult raceForAnswer(platform::TimeoutEffect withoutButton) {
+RaceResult raceForAnswer(platform::TimeoutEffect withoutButton, UnseenPrompt unseen) {
     AppState& state = appState();
     const Parameters& parameters = state.parser.parameters;
     state.answerCode = defaultAnswerOf(parameters);
@@ -62,6 +73,9 @@ RaceResult raceForAnswer(platform::TimeoutEffect withoutButton) {
     if (threads.empty()) return {state.answerCode, false, false};
     platform::WaitForMultipleObjects(static_cast<platform::DWORD>(threads.size()), threads.data(),
                                      false, platform::INFINITE);
+    if (unseen == UnseenPrompt::awaited && state.promptThread) {
+        awaitUnseenPrompt(state.promptThread);
+    }
     platform::CloseHandle(state.timeoutThread);
     platform::CloseHandle(state.promptThread);
     return {state.answerCode, state.promptThread != nullptr, true};

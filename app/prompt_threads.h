@@ -16,16 +16,27 @@ platform::UINT promptStyle(const Parameters& parameters);
 void startPromptThread();
 void startTimeoutThread();
 
+// What a timeout that passes before the prompt is on screen does.
+enum class UnseenPrompt {
+    // It gives its answer all the same: a run goes on without its person.
+    timeoutAnswers,
+    // It waits until the box is on screen (then the timeout answers) or the
+    // prompt thread answers, 0 when it could not show the box: nobody who
+    // could not be asked is answered for.
+    awaited,
+};
+
 // The race of one prompt: stores the default answer, tells the platform the
 // timeout (`withoutButton`: what a timeout that gives an answer the box has
 // no button for does to it), starts the two threads and waits for the first
-// to end. Neither thread is stopped.
+// to end, with `unseen` for a timeout that comes first. Neither thread is
+// stopped.
 struct RaceResult {
     int32_t answerCode;
     bool promptStarted;  // false: the prompt thread could not be created
     bool raced;          // false: neither thread could be, and nothing was waited for
 };
-RaceResult raceForAnswer(platform::TimeoutEffect withoutButton);
+RaceResult raceForAnswer(platform::TimeoutEffect withoutButton, UnseenPrompt unseen);
 
 // Shows the prompt and stores its answer in the run's answer code.
 platform::DWORD messageBoxThreadProc(void* parameter);

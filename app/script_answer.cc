@@ -85,7 +85,9 @@ int answerScript(const TokenList& options, const TokenList* splitLine,
     writeWarnings(programName, lines);
     // A script's question waits for its person unless a timeout is given.
     if (!parameters.timeoutGiven) parameters.timeout = platform::INFINITE;
-    const RaceResult race = raceForAnswer(platform::TimeoutEffect::closes);
+    // Nobody who could not be asked is answered for: the timeout counts only
+    // for a prompt that was shown.
+    const RaceResult race = raceForAnswer(platform::TimeoutEffect::closes, UnseenPrompt::awaited);
     const std::u16string_view word = race.promptStarted ? answerWord(race.answerCode) : u"";
     if (word.empty()) return exitMistake;
     platform::writeStandardOutput(std::u16string(word) + u'\n');

@@ -11,6 +11,10 @@ namespace platform {
 // cannot be shown.
 int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style);
 
+// Whether the prompt, the one topmost box (MB_TOPMOST), has been on screen:
+// its window mapped, drawn on the terminal, or created by the system.
+bool promptShown();
+
 // The window in the foreground, or null.
 HWND GetForegroundWindow();
 

@@ -43,6 +43,10 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 constexpr DWORD INFINITE = 0xFFFFFFFF;
+// WaitForMultipleObjects: the first handle signalled (add its index), or
+// the time limit passed.
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 0x102;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 

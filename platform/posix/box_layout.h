@@ -2,6 +2,7 @@
 // What a message-box style asks for, shared by the GTK and the terminal box.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ struct BoxContent {
     BoxLayout layout;
     // The prompt's alone: the time left until its timeout answers.
     std::optional<Countdown> countdown;
+    // The prompt's alone: set once the box is on screen (promptShown()).
+    std::atomic<bool>* shown = nullptr;
     // The icon's kind in the user's language, as a screen reader says it.
     std::string iconName;
 };

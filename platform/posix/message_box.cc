@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -25,6 +26,8 @@ namespace platform {
 namespace {
 
 constexpr const char* displayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+std::atomic<bool> promptOnScreen = false;
 
 // Bytes from the environment or the command line as a message quotes them.
 std::string visibleBytes(const char* bytes) {
@@ -106,6 +109,7 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     if (box.layout.topmost && timeoutAnswerLabel) {
         box.countdown = Countdown{&timeoutEnd(), timeoutAnswerLabel, timeoutEffect()};
     }
+    if (box.layout.topmost) box.shown = &promptOnScreen;
     std::string displayFailure;
     if (const DesktopModule* desktop = gtkBoxes(displayFailure)) {
         return desktop->showGtkMessageBox(box);
@@ -114,6 +118,10 @@ int MessageBoxW(HWND, const WCHAR* text, const WCHAR* caption, UINT style) {
     if (terminalBoxesAvailable(terminalFailure)) return showTerminalMessageBox(box);
     writeUnshownBox(box, displayFailure, terminalFailure);
     return 0;
+}
+
+bool promptShown() {
+    return promptOnScreen;
 }
 
 void withdrawOtherThreadsBoxes() {

@@ -28,6 +28,8 @@ std::mutex boxesLock;
 std::vector<::HWND> openBoxes;
 std::atomic<bool> boxesClosed = false;
 ::DWORD closingThread = 0;
+// Set once the prompt, the topmost box, has been created to be shown.
+std::atomic<bool> promptOnScreen = false;
 
 // Sent to a box so that its own thread ends it: ended from another thread, a
 // box that is still being created may lose the end and come up all the same.
@@ -64,7 +66,8 @@ struct Fitting {
 
 // The box of one MessageBoxW call: the hook that finds it as it is created,
 // the box, its own window procedure, whether it has laid itself out (from
-// then on it can be ended), its fitting, its guard and its countdown.
+// then on it can be ended), its fitting, its guard and its countdown, and
+// whether it is the prompt.
 struct WatchedBox {
     ::HHOOK hook = nullptr;
     ::HWND box = nullptr;
@@ -73,6 +76,7 @@ struct WatchedBox {
     Fitting* fitting = nullptr;
     BoxGuard guard;
     BoxCountdown countdown;
+    bool prompt = false;
 };
 
 // The hook and the box's procedure find their thread's call in a slot of
@@ -136,6 +140,7 @@ bool isDialogClass(const wchar_t* name) {
         if (::IsWindow(box)) {
             if (countsDown) watched.countdown.add(box);
             watched.laidOut = true;
+            if (watched.prompt) promptOnScreen = true;
             reachedBoxStage(BoxStage::initialised);
             // The run may have decided while this thread was held.
             if (closedForThisThread()) ::DestroyWindow(box);
@@ -177,6 +182,7 @@ int showWatchedBox(::HWND owner, const wchar_t* text, const wchar_t* caption, UI
                    Fitting* fitting) {
     WatchedBox watched;
     watched.fitting = fitting;
+    watched.prompt = (style & MB_TOPMOST) != 0;
     if (!::TlsSetValue(watchedBoxSlot, &watched)) return 0;  // not watched: not shown
     watched.hook = ::SetWindowsHookExW(WH_CBT, watchBoxCreation, nullptr, ::GetCurrentThreadId());
     const int answer = ::MessageBoxW(owner, text, caption, style);
@@ -241,6 +247,10 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
 int showBoxIfWhole(const wchar_t* text, const wchar_t* caption, ::UINT style) {
     return showBox(nullptr, reinterpret_cast<const WCHAR*>(text),
                    reinterpret_cast<const WCHAR*>(caption), style, true);
+}
+
+bool promptShown() {
+    return promptOnScreen;
 }
 
 // Ends the boxes that other threads have open, and keeps any from opening

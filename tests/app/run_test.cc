@@ -174,6 +174,18 @@ TEST_F(RunTest, TimeoutTakesTheDefaultAnswerWhileThePromptIsStillOpen) {
     EXPECT_EQ(platform::fake::openBoxCount(), 1u) << "the prompt stays until the process ends";
 }
 
+// A run goes on without its person: whether the box is on screen yet or not.
+TEST_F(RunTest, TimeoutTakesTheDefaultAnswerForAPromptNotYetShown) {
+    writeParameterFile("-command1=\\Windows\\yes.exe\n-command2=\\Windows\\no.exe\n");
+    platform::fake::setBoxesShown(false);
+    start(u"-buttonType=YESNO -defaultButton=2 -timeout=100");
+    ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+    platform::fake::releaseSleeps();
+    EXPECT_EQ(finish(), exitSuccess);
+    EXPECT_EQ(startedFiles(), std::vector<std::u16string>{u"\\Windows\\no.exe"});
+    EXPECT_EQ(callsOf(CallKind::wait).size(), 1u) << "nothing waited for after the race";
+}
+
 struct TimeoutCase {
     const char* name;
     std::u16string options;

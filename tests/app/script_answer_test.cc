@@ -91,6 +91,38 @@ TEST_F(ScriptAnswerTest, ATimeoutGivesThePreselectedAnswerAndSaysOnlyThatTheBoxC
     }
 }
 
+// A timeout that passes before the box is on screen answers only once it is;
+// a box that then cannot be shown (no display, no terminal) answers nothing.
+TEST_F(ScriptAnswerTest, ATimeoutBeforeThePromptIsShownWaitsForIt) {
+    const struct {
+        const char* what;
+        bool shownLate;
+        const char16_t* word;
+        int status;
+    } cases[] = {
+        {"never shown", false, u"", exitMistake},
+        {"shown after the timeout", true, u"no\n", exitFailure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::fake::reset();
+        freshAppState();
+        platform::fake::setModulePath(programPath());
+        platform::fake::setBoxesShown(false);
+        start(u"--ask -buttonType=YESNO -defaultButton=2 -timeout=1");
+        ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
+        platform::fake::releaseSleeps();
+        EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+        if (c.shownLate) {
+            platform::fake::setBoxesShown(true);
+        } else {
+            platform::fake::answerOpenBox(0);
+        }
+        EXPECT_EQ(finish(), c.status);
+        EXPECT_EQ(platform::fake::standardOutput(), c.word);
+    }
+}
+
 TEST_F(ScriptAnswerTest, AMistakeIsToldAndNothingIsShown) {
     writeFile(u"misspelt.txt", "-text=Back up?\n-txet=x\n");
     writeFile(u"command.txt", "-command2=\\Windows\\two.exe\n");

@@ -62,6 +62,8 @@ struct State {
     std::map<std::u16string, std::u16string> startProblems;
     std::map<std::u16string, std::u16string> startedFiles;
     HWND foregroundWindow = nullptr;
+    bool boxesShown = true;
+    bool promptShown = false;
     bool hasStandardStreams = true;
     bool streamsReachable = false;
     int32_t timeoutAnswer = 0;
@@ -128,6 +130,8 @@ void reset() {
     s.startProblems.clear();
     s.startedFiles.clear();
     s.foregroundWindow = nullptr;
+    s.boxesShown = true;
+    s.promptShown = false;
     s.hasStandardStreams = true;
     s.streamsReachable = false;
     s.timeoutAnswer = 0;
@@ -205,6 +209,15 @@ bool answerOpenBoxOfStyle(UINT style, int answer) {
 size_t openBoxCount() {
     std::lock_guard lock(state().mutex);
     return state().openBoxes.size();
+}
+
+void setBoxesShown(bool shown) {
+    std::lock_guard lock(state().mutex);
+    state().boxesShown = shown;
+    if (!shown) return;
+    for (const OpenBox* box : state().openBoxes) {
+        state().promptShown = state().promptShown || (box->style & MB_TOPMOST) != 0;
+    }
 }
 
 void failCreateThread(size_t index, DWORD errorCode) {
@@ -382,15 +395,20 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
         if (!handles[i]) return 0xFFFFFFFF;
     }
     auto ended = [&](DWORD i) { return static_cast<FakeThread*>(handles[i])->ended; };
-    state().changed.wait(lock, [&] {
+    auto done = [&] {
         bool any = false, all = true;
         for (DWORD i = 0; i < count; ++i) {
             any = any || ended(i);
             all = all && ended(i);
         }
         return waitAll ? all : any;
-    });
-    return 0;
+    };
+    if (milliseconds == INFINITE) {
+        state().changed.wait(lock, done);
+    } else if (!state().changed.wait_for(lock, std::chrono::milliseconds(milliseconds), done)) {
+        return WAIT_TIMEOUT;
+    }
+    return WAIT_OBJECT_0;
 }
 
 BOOL CloseHandle(HANDLE handle) {
@@ -417,12 +435,15 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
             .text = textOf(text),
             .caption = textOf(caption),
             .style = style});
+    const bool prompt = (style & MB_TOPMOST) != 0;
     if (!s.boxAnswers.empty()) {
         const int answer = s.boxAnswers.front();
         s.boxAnswers.pop_front();
+        s.promptShown = s.promptShown || (prompt && answer != 0);
         return answer;
     }
     OpenBox box{.style = style};
+    s.promptShown = s.promptShown || (prompt && s.boxesShown);
     s.openBoxes.push_back(&box);
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return box.answered; });
@@ -433,6 +454,11 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style)
 // Shown as a message box, so that the tests read it as one.
 void showWholeText(const WCHAR* text, const WCHAR* caption, UINT style) {
     MessageBoxW(nullptr, text, caption, MB_OK | style);
+}
+
+bool promptShown() {
+    std::lock_guard lock(state().mutex);
+    return state().promptShown;
 }
 
 HWND GetForegroundWindow() {

@@ -73,6 +73,11 @@ size_t openBoxCount();
 // Waits, at most five seconds, for an open box of exactly this style and
 // answers it; false if none opens.
 bool answerOpenBoxOfStyle(UINT style, int answer);
+// Whether a box that opens is on screen (true by default). A box opened while
+// this is false is one still being built: it counts as shown once this is set
+// again, and answering it 0 is a box that could not be shown. A scripted
+// answer other than 0 is a box shown and answered.
+void setBoxesShown(bool shown);
 
 // Creation number `index` (counted from 0) fails with `errorCode`.
 void failCreateThread(size_t index, DWORD errorCode);

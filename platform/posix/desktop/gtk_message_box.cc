@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -239,6 +240,12 @@ void onResponse(GtkDialog* dialog, gint response, gpointer data) {
     shared.changed.notify_all();
 }
 
+// The prompt is on screen once the display has mapped its window.
+gboolean onMapped(GtkWidget*, GdkEvent*, gpointer shown) {
+    static_cast<std::atomic<bool>*>(shown)->store(true);
+    return false;
+}
+
 // Runs on the GTK thread: a dialog of its own for each box.
 void openDialog(PendingBox* box) {
     const BoxContent& content = *box->content;
@@ -307,6 +314,7 @@ void openDialog(PendingBox* box) {
     gtk_widget_grab_focus(preselected);
     guardInput(widget, std::move(buttons), textHolder, preselected);
     g_signal_connect(widget, "response", G_CALLBACK(onResponse), box);
+    if (content.shown) g_signal_connect(widget, "map-event", G_CALLBACK(onMapped), content.shown);
     gtk_widget_show_all(widget);
     // Modal for screen readers and the window manager, yet without GTK's grab,
     // so that the boxes of several threads stay open side by side.

@@ -312,6 +312,7 @@ int showTerminalMessageBox(const BoxContent& content) {
         if (boxes.empty()) leaveOnceEmpty(shared, false);
         return 0;
     }
+    if (content.shown) *content.shown = true;
     shared.changed.notify_all();
     shared.changed.wait(lock, [&] { return box.answer.has_value(); });
     // A key may have answered the box just before the run decided on another

@@ -232,12 +232,22 @@ class AskTest(e2e.Case):
         self.assertEqual((self.dir / "answer").read_text(), "")
 
     def test_without_a_display_or_a_terminal_it_says_so_and_answers_nothing(self):
-        result = subprocess.run([str(self.program), "--ask", "-buttonType=YESNO"],
-                                env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                                start_new_session=True, timeout=30)
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stdout, b"")
-        self.assertIn(b"no message box can be shown", result.stderr)
+        # A short timeout passes while the prompt thread finds that it cannot
+        # show the box: still nobody was asked. Repeated, as the race is lost
+        # only now and then.
+        env = {k: v for k, v in self.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for timeout, runs in ((None, 1), ("0", 20), ("1", 20)):
+            options = [f"-timeout={timeout}"] if timeout else []
+            for _ in range(runs):
+                with self.subTest(timeout=timeout):
+                    result = subprocess.run(
+                        [str(self.program), "--ask", "-buttonType=YESNO", *options], env=env,
+                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                        start_new_session=True, timeout=30)
+                    stderr = result.stderr.decode()
+                    self.assert_no_sanitizer_report(stderr)
+                    self.assertEqual((result.returncode, result.stdout), (2, b""), stderr)
+                    self.assertIn("no message box can be shown: no display", stderr)
         self.assert_nothing_started()
 
 

@@ -850,9 +850,13 @@ class ScriptAnswer(WineTestCase):
         self.assert_nothing_started()
 
     def test_the_timeout_answers_with_the_preselected_button(self):
-        self.assertEqual((1, "no\n"), self.ask(["-buttonType=YESNO", "-defaultButton=2",
-                                                 "-timeout=2000"])[:2])
-        self.assert_no_box()
+        # A timeout of 0 passes before the box is created: its answer comes
+        # once the box is there, as the prompt was shown.
+        for timeout in ("2000", "0"):
+            with self.subTest(timeout=timeout):
+                self.assertEqual((1, "no\n"), self.ask(["-buttonType=YESNO", "-defaultButton=2",
+                                                         f"-timeout={timeout}"])[:2])
+                self.assert_no_box()
 
     def test_a_mistake_is_told_on_standard_error_and_nothing_shows(self):
         command = f"-command1={windows_path(self.recorder)}"
