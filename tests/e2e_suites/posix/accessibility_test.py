@@ -115,6 +115,13 @@ class ScreenReaderCases:
                                f"{self.read(caption)}\n{self.stderr.read_text()}")
         return found
 
+    def read_after_guard(self, caption):
+        """The prompt as read once its guard is over. A reading walks the
+        accessibles one by one, and the guard may end in the middle of one:
+        the one after it sees the whole prompt as the guard left it."""
+        self.read_once(caption, self.guard_over)
+        return self.read_once(caption, self.guard_over)
+
     @staticmethod
     def focused(found):
         return [b["name"] for b in found["buttons"] if "focused" in b["states"]]
@@ -134,7 +141,7 @@ class ScreenReaderCases:
     def test_a_short_prompt_is_a_modal_alert_read_whole(self):
         self.open_prompt("-buttonType=YESNO", "-defaultButton=2", "-caption=Backup",
                          "-text=Start the backup?")
-        found = self.read_once("Backup", self.guard_over)
+        found = self.read_after_guard("Backup")
         self.assertEqual(found["role"], "alert")
         self.assertIn("modal", found["states"])
         # The text, then the time left; the text is no label of the alert's.
@@ -152,7 +159,7 @@ class ScreenReaderCases:
     def test_a_long_text_is_read_whole_before_the_countdown_and_reached_by_keyboard(self):
         text = " ".join(f"word{i}" for i in range(4000))
         self.open_prompt("-buttonType=YESNO", "-caption=Long", f"-text={text}")
-        found = self.read_once("Long", self.guard_over)
+        found = self.read_after_guard("Long")
         self.assertEqual(found["role"], "alert")
         self.assertEqual(len(self.read_out(found)), 2, self.read_out(found))
         self.assertEqual(found["texts"][-2]["name"], text)
