@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "launch/command_launcher.h"
 
+#include <optional>
+
 #include "platform/common/buffer_query.h"
 #include "platform/shell_execute.h"
 #include "platform/wide_text.h"
@@ -61,22 +63,33 @@ FileAndParameters commandFileAndParameters(const std::u16string& command, bool* 
     return {command, {}};
 }
 
+namespace {
+
+// What the shell is to be handed for a command; none when there is nothing
+// to start (an empty command, or no file once the command is read).
+std::optional<FileAndParameters> fileToStart(const std::u16string& command, bool* fromShortcut) {
+    if (command.empty()) return std::nullopt;
+    FileAndParameters launch = commandFileAndParameters(command, fromShortcut);
+    if (fileAsTheShellReadsIt(launch.file).empty()) return std::nullopt;
+    return launch;
+}
+
+}  // namespace
+
 int runCommand(const std::u16string& command) {
-    if (command.empty()) return 1;
-    const FileAndParameters launch = commandFileAndParameters(command, nullptr);
-    if (fileAsTheShellReadsIt(launch.file).empty()) return 1;
-    return launchFile(launch.file, launch.parameters);
+    const std::optional<FileAndParameters> launch = fileToStart(command, nullptr);
+    return launch ? launchFile(launch->file, launch->parameters) : 1;
 }
 
 LaunchOutcome launchCommand(const std::u16string& command) {
     if (command.empty()) return LaunchOutcome::nothingToStart;
     bool fromShortcut = false;
-    const FileAndParameters launch = commandFileAndParameters(command, &fromShortcut);
-    if (fileAsTheShellReadsIt(launch.file).empty()) {
+    const std::optional<FileAndParameters> launch = fileToStart(command, &fromShortcut);
+    if (!launch) {
         return fromShortcut ? LaunchOutcome::shortcutWithoutTarget : LaunchOutcome::namesNoFile;
     }
-    return launchFile(launch.file, launch.parameters) != 0 ? LaunchOutcome::accepted
-                                                           : LaunchOutcome::refused;
+    return launchFile(launch->file, launch->parameters) != 0 ? LaunchOutcome::accepted
+                                                             : LaunchOutcome::refused;
 }
 
 ShellRequest::ShellRequest(std::u16string_view file, const std::u16string& parameters)
