@@ -109,6 +109,16 @@ class WineTestCase(unittest.TestCase):
             self.asklet = self.desktop.wine(os.environ["ROBOT_EXE"], "run", str(RUN_WAIT * 1000),
                                             command_line, cwd=self.folder,
                                             memory_limit=memory_limit, env=env, stderr=report)
+        self.addCleanup(self.end_run, self.asklet)
+
+    def end_run(self, run):
+        """Ends the program if a failed test left it running, so that its box
+        is not taken for the next test's."""
+        if run.poll() is not None:
+            return
+        name = os.path.basename(self.program)
+        self.desktop.wine("taskkill", "/f", "/im", name).communicate(timeout=RUN_WAIT)
+        run.communicate(timeout=RUN_WAIT)
 
     def finish(self, exit_code=0):
         output, _ = self.asklet.communicate(timeout=RUN_WAIT + 30)

@@ -56,7 +56,10 @@
 
 namespace {
 
-constexpr UINT replyLimit = 2000;  // milliseconds for a message to another program
+// Milliseconds for another program to answer a message: a loaded machine
+// stalls Wine for seconds now and then, and a text read as empty would make
+// the box look other than it is.
+constexpr UINT replyLimit = 15000;
 // Milliseconds for the other box to open: well under a second as a rule, yet
 // a loaded machine stalls Wine now and then for over 15 s.
 constexpr DWORD otherBoxWait = 45000;
@@ -309,14 +312,20 @@ int showBox(DWORD milliseconds) {
 int pressButton(const std::wstring& label, DWORD milliseconds) {
     HWND box = waitForWindow(milliseconds, findMessageBox);
     if (!box) return 1;
-    for (const Button& button : buttonsOf(box)) {
-        if (button.label != label) continue;
-        waitUntil(milliseconds, [&] { return IsWindowEnabled(button.window) != FALSE; });
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button.id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(button.window));
-        return waitUntilClosed(box, milliseconds);
-    }
-    return 1;
+    // The labels are read from the box's thread: looked for until they are
+    // read, however long a stall of that thread lasts.
+    Button pressed{};
+    const bool found = waitUntil(milliseconds, [&] {
+        for (const Button& button : buttonsOf(box)) {
+            if (button.label == label) pressed = button;
+        }
+        return pressed.window || !IsWindow(box);
+    });
+    if (!found || !pressed.window) return 1;
+    waitUntil(milliseconds, [&] { return IsWindowEnabled(pressed.window) != FALSE; });
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(pressed.id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(pressed.window));
+    return waitUntilClosed(box, milliseconds);
 }
 
 int listBoxes() {
