@@ -148,11 +148,17 @@ class KWin(compositor_session.Session):
             raise RuntimeError("the fake input ended: " + self.log_text())
 
     def type_keys(self, key):
-        codes = [KEY_CODES[part] for part in key.split("+")]
-        for code in codes:
-            self._input(f"press {code}")
-        for code in reversed(codes):
-            self._input(f"release {code}")
+        self.key_down(key)
+        self.key_up(key)
+
+    def key_down(self, key):
+        """Presses the keys of an xdotool key name ("alt+n") and holds them."""
+        for part in key.split("+"):
+            self._input(f"press {KEY_CODES[part]}")
+
+    def key_up(self, key):
+        for part in reversed(key.split("+")):
+            self._input(f"release {KEY_CODES[part]}")
 
     def click(self, x, y):
         self._input(f"click {x} {y}")

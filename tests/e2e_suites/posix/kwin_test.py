@@ -23,7 +23,7 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, KWinCase):
     pass
 
 
-class InputGuardTest(dialog_cases.InputGuardCases, KWinCase):
+class InputGuardTest(dialog_cases.InputGuardCases, compositor_case.HeldKeyCases, KWinCase):
     pass
 
 
