@@ -61,10 +61,11 @@ class CompositorCase(e2e.Case):
         self.stderr = self.dir / "stderr"
         self.focused_at = {}  # window id: when it got the focus
         self.program_uid = self.session.uid
+        self.prompt_env = self.env  # the program's; other clients get self.env
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
-            return self.spawn([str(self.program), *arguments], self.env, stderr=stderr)
+            return self.spawn([str(self.program), *arguments], self.prompt_env, stderr=stderr)
 
     def spawn(self, argv, env, stdout=None, stderr=None):
         process = subprocess.Popen(self.session.as_user(argv), env=env,

@@ -2,7 +2,7 @@
 """The GTK prompt on KWin on Wayland (kwin_wayland --virtual), run as an
 unprivileged user: the dialog cases of the X and sway suites, with KWin's
 own window list, keyboard and pointer (kwin_session.py), and a look at the
-countdown."""
+countdown; and an X prompt on KWin's Xwayland beside Wayland windows."""
 
 import shutil
 import unittest
@@ -24,6 +24,29 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, KWinCase):
 
 
 class InputGuardTest(dialog_cases.InputGuardCases, compositor_case.HeldKeyCases, KWinCase):
+    pass
+
+
+class XwaylandCase(KWinCase):
+    """The prompt on X (GDK_BACKEND=x11) through KWin's Xwayland, as a
+    program of its own may choose, while the other windows are Wayland's."""
+
+    @classmethod
+    def open_session(cls):
+        return kwin_session.KWin(xwayland=True)
+
+    def setUp(self):
+        super().setUp()
+        self.prompt_env = dict(self.env, DISPLAY=self.session.x_display, GDK_BACKEND="x11")
+
+    def window(self, title):
+        window = super().window(title)
+        self.assertTrue(window["x11"], f"not an X window: {window}")
+        return window
+
+
+class XwaylandInputGuardTest(dialog_cases.EscapeGuardCases, compositor_case.HeldKeyCases,
+                             XwaylandCase):
     pass
 
 
