@@ -2,7 +2,8 @@
 """The GTK prompt on a real Wayland compositor, a headless sway, with no X
 display at all: GTK chooses Wayland by itself. The dialog is read from sway's
 tree, answered by keys of a virtual keyboard and by clicks of the seat's
-cursor, and each button set's dialog is saved as a screenshot."""
+cursor, and each button set's dialog is saved as a screenshot. A second
+sway has an Xwayland, for the guard of an X prompt there."""
 
 import unittest
 
@@ -54,7 +55,7 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, WaylandCase):
     pass
 
 
-class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
+class HeldFromBeforeCases:
     def test_a_key_held_from_before_counts_once_pressed_again(self):
         # Held for 3 s on a keyboard of its own, past the guard and well
         # into the compositor's auto-repeat.
@@ -70,6 +71,27 @@ class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
         self.press(window, "Return")
         self.assert_ended(process)
         self.assert_recorded(FIRST)
+
+
+class InputGuardTest(dialog_cases.InputGuardCases, HeldFromBeforeCases, WaylandCase):
+    pass
+
+
+class XwaylandInputGuardTest(dialog_cases.EscapeGuardCases, HeldFromBeforeCases, WaylandCase):
+    """The prompt on X (GDK_BACKEND=x11) through sway's Xwayland."""
+
+    @classmethod
+    def open_session(cls):
+        return sway_session.Sway(xwayland=True)
+
+    def setUp(self):
+        super().setUp()
+        self.prompt_env = dict(self.env, DISPLAY=self.session.x_display, GDK_BACKEND="x11")
+
+    def window(self, title):
+        window = compositor_case.CompositorCase.window(self, title)
+        self.assertEqual(window["shell"], "xwayland", window)
+        return window
 
 
 class CloseTest(compositor_case.CloseCases, WaylandCase):
