@@ -159,6 +159,21 @@ class CloseCases:
                                  expected)
 
 
+class OnXwayland:
+    """Put before a suite's case class: the prompt runs on X
+    (GDK_BACKEND=x11) through the session's Xwayland, whose display is
+    `session.x_display`, while the other windows stay Wayland's."""
+
+    def setUp(self):
+        super().setUp()
+        self.prompt_env = dict(self.env, DISPLAY=self.session.x_display, GDK_BACKEND="x11")
+
+    def window(self, title):
+        window = super().window(title)
+        self.assertTrue(self.session.is_x_window(window), f"not an X window: {window}")
+        return window
+
+
 class HeldKeyCases:
     """A Return held down across the guard, into auto-repeat: pressed in
     another window before the prompt appears, or in the prompt at once. It
@@ -194,8 +209,9 @@ class HeldKeyCases:
                     process = self.start("-buttonType=YESNO", f"-caption={caption}")
                     window = self.window(caption)
                     release = self.hold("Return")
-                # Past the guard's end and well into auto-repeat.
-                time.sleep(max(0.0, self.focused_at[window["id"]] + 2 - time.monotonic()))
+                # Past the guard's end and well into auto-repeat, which
+                # begins 0.5 to 0.6 s after the press.
+                time.sleep(max(0.0, self.focused_at[window["id"]] + 1.5 - time.monotonic()))
                 self.assertIsNone(process.poll(), f"the held key answered: {self.recorded(1)}")
                 release()
                 with self.assertRaises(subprocess.TimeoutExpired):

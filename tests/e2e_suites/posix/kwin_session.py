@@ -154,6 +154,10 @@ class KWin(compositor_session.Session):
             " pid: c.pid, x: g.x, y: g.y, width: g.width, height: g.height, x11: !!c.windowId,"
             " server_frame: Math.max(0, g.height - c.bufferGeometry.height)}; });")
 
+    @staticmethod
+    def is_x_window(window):
+        return window["x11"]
+
     def _with_window(self, window_id, action):
         self.script("workspace.clientList().forEach(function (c) {"
                     f" if (c.internalId.toString() == '{window_id}') {{ {action} }} }}); return 1;")

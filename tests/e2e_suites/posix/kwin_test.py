@@ -27,27 +27,11 @@ class InputGuardTest(dialog_cases.InputGuardCases, compositor_case.HeldKeyCases,
     pass
 
 
-class XwaylandCase(KWinCase):
-    """The prompt on X (GDK_BACKEND=x11) through KWin's Xwayland, as a
-    program of its own may choose, while the other windows are Wayland's."""
-
+class XwaylandInputGuardTest(compositor_case.OnXwayland, dialog_cases.EscapeGuardCases,
+                             compositor_case.HeldKeyCases, KWinCase):
     @classmethod
     def open_session(cls):
         return kwin_session.KWin(xwayland=True)
-
-    def setUp(self):
-        super().setUp()
-        self.prompt_env = dict(self.env, DISPLAY=self.session.x_display, GDK_BACKEND="x11")
-
-    def window(self, title):
-        window = super().window(title)
-        self.assertTrue(window["x11"], f"not an X window: {window}")
-        return window
-
-
-class XwaylandInputGuardTest(dialog_cases.EscapeGuardCases, compositor_case.HeldKeyCases,
-                             XwaylandCase):
-    pass
 
 
 class RunTest(dialog_cases.RunCases, KWinCase):

@@ -96,6 +96,10 @@ class Sway(compositor_session.Session):
         walk(self.swaymsg("-t", "get_tree"))
         return found
 
+    @staticmethod
+    def is_x_window(window):
+        return window["shell"] == "xwayland"
+
     def type_keys(self, key):
         """Types an xdotool key name ("Return", "alt+n") through a virtual
         keyboard of its own."""

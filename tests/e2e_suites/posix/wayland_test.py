@@ -25,7 +25,8 @@ class WaylandCase(compositor_case.CompositorCase):
         """The window of exactly this title, once it has the focus: a
         floating window of the program's own application id."""
         window = super().window(title)
-        self.assertEqual(window["app_id"], self.program_name)
+        if not self.session.is_x_window(window):  # an X window has a class instead
+            self.assertEqual(window["app_id"], self.program_name)
         self.assertEqual(window["type"], "floating_con")
         return window
 
@@ -77,21 +78,11 @@ class InputGuardTest(dialog_cases.InputGuardCases, HeldFromBeforeCases, WaylandC
     pass
 
 
-class XwaylandInputGuardTest(dialog_cases.EscapeGuardCases, HeldFromBeforeCases, WaylandCase):
-    """The prompt on X (GDK_BACKEND=x11) through sway's Xwayland."""
-
+class XwaylandInputGuardTest(compositor_case.OnXwayland, dialog_cases.EscapeGuardCases,
+                             HeldFromBeforeCases, WaylandCase):
     @classmethod
     def open_session(cls):
         return sway_session.Sway(xwayland=True)
-
-    def setUp(self):
-        super().setUp()
-        self.prompt_env = dict(self.env, DISPLAY=self.session.x_display, GDK_BACKEND="x11")
-
-    def window(self, title):
-        window = compositor_case.CompositorCase.window(self, title)
-        self.assertEqual(window["shell"], "xwayland", window)
-        return window
 
 
 class CloseTest(compositor_case.CloseCases, WaylandCase):
