@@ -23,9 +23,10 @@ class WaylandCase(compositor_case.CompositorCase):
 
     def window(self, title):
         """The window of exactly this title, once it has the focus: a
-        floating window of the program's own application id."""
+        floating window of the program's own application id (an X window
+        has a class instead)."""
         window = super().window(title)
-        if not self.session.is_x_window(window):  # an X window has a class instead
+        if not self.session.is_x_window(window):
             self.assertEqual(window["app_id"], self.program_name)
         self.assertEqual(window["type"], "floating_con")
         return window
