@@ -5,7 +5,7 @@ run as the session's user, and the display's ways that the dialog cases
 ask for (dialog_cases.py), through what each session offers: windows()
 (dicts with id, name, focused, and the window's geometry), type_keys(key)
 with xdotool's key names, click(x, y), focus(id), close_window(id) and
-screenshot(window)."""
+screenshot(window); where keys can be held, key_down(key) and key_up(key)."""
 
 import os
 import pathlib
@@ -61,10 +61,11 @@ class CompositorCase(e2e.Case):
         self.stderr = self.dir / "stderr"
         self.focused_at = {}  # window id: when it got the focus
         self.program_uid = self.session.uid
+        self.prompt_env = self.env  # the program's; other clients get self.env
 
     def start(self, *arguments):
         with open(self.stderr, "wb") as stderr:
-            return self.spawn([str(self.program), *arguments], self.env, stderr=stderr)
+            return self.spawn([str(self.program), *arguments], self.prompt_env, stderr=stderr)
 
     def spawn(self, argv, env, stdout=None, stderr=None):
         process = subprocess.Popen(self.session.as_user(argv), env=env,
@@ -156,6 +157,68 @@ class CloseCases:
                 self.assert_ended(process)
                 self.assertEqual(self.recorded(timeout=1 if expected is NOTHING else 10),
                                  expected)
+
+
+class OnXwayland:
+    """Put before a suite's case class: the prompt runs on X
+    (GDK_BACKEND=x11) through the session's Xwayland, whose display is
+    `session.x_display`, while the other windows stay Wayland's."""
+
+    def setUp(self):
+        super().setUp()
+        self.prompt_env = dict(self.env, DISPLAY=self.session.x_display, GDK_BACKEND="x11")
+
+    def window(self, title):
+        window = super().window(title)
+        self.assertTrue(self.session.is_x_window(window), f"not an X window: {window}")
+        return window
+
+
+class HeldKeyCases:
+    """A Return held down across the guard, into auto-repeat: pressed in
+    another window before the prompt appears, or in the prompt at once. It
+    counts only once released and pressed again."""
+
+    def hold(self, key):
+        """Presses the key and keeps it down until release() or the case's
+        end."""
+        self.session.key_down(key)
+        held = [key]
+
+        def release():
+            while held:
+                self.session.key_up(held.pop())
+        self.addCleanup(release)
+        return release
+
+    def test_a_key_held_across_the_guard_counts_once_pressed_again(self):
+        self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
+        for where in ("another window", "the prompt"):
+            with self.subTest(where):
+                self.record.unlink(missing_ok=True)
+                caption = f"Held in {where}"
+                if where == "another window":
+                    editor = dialog_cases.Editor(self)
+                    release = self.hold("Return")
+                    # The editor sees the key repeat: it is held, not typed.
+                    self.assertTrue(e2e.wait_for(lambda: editor.keys().count("Return") >= 3),
+                                    f"no auto-repeat in the editor: {editor.keys()}")
+                    process = self.start("-buttonType=YESNO", f"-caption={caption}")
+                    window = self.window(caption)
+                else:
+                    process = self.start("-buttonType=YESNO", f"-caption={caption}")
+                    window = self.window(caption)
+                    release = self.hold("Return")
+                # Past the guard's end and well into auto-repeat, which
+                # begins 0.5 to 0.6 s after the press.
+                time.sleep(max(0.0, self.focused_at[window["id"]] + 1.5 - time.monotonic()))
+                self.assertIsNone(process.poll(), f"the held key answered: {self.recorded(1)}")
+                release()
+                with self.assertRaises(subprocess.TimeoutExpired):
+                    process.wait(timeout=1)
+                self.press(window, "Return")
+                self.assert_ended(process)
+                self.assert_recorded(FIRST)
 
 
 GTK_DIALOG = pathlib.Path(__file__).with_name("gtk_message_dialog.py")

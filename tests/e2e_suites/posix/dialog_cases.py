@@ -167,10 +167,9 @@ class AskCases:
         self.assertIn("-icon=STOP is no icon", self.stderr.read_text())
 
 
-class InputGuardCases:
-    """Keys, clicks and close requests meant for another window: the prompt
-    holds them back for a moment after it gets the focus, Esc and the
-    window's close included; the timeout is not."""
+class EscapeGuardCases:
+    """Esc and a close request as the prompt appears are held back with the
+    other keys (InputGuardCases)."""
 
     def setUp(self):
         super().setUp()
@@ -180,21 +179,6 @@ class InputGuardCases:
         with self.assertRaises(subprocess.TimeoutExpired):
             process.wait(timeout=GUARD_SECONDS + 0.5)
         self.assertTrue(self.shown(title))
-
-    def test_keys_and_clicks_at_once_do_not_answer_and_later_ones_do(self):
-        for key in ("Return", "space", "alt+y", "click"):
-            with self.subTest(key):
-                self.record.unlink(missing_ok=True)
-                process = self.start("-buttonType=YESNO", "-caption=Guarded")
-                window = self.window("Guarded")
-                if key == "click":
-                    self.click_last_button(window, guarded=True)
-                else:
-                    self.press(window, key, guarded=True)
-                self.assert_still_open(process, "Guarded")
-                self.press(window, "alt+n")
-                self.assert_ended(process)
-                self.assert_recorded(SECOND)
 
     def test_escape_and_a_close_request_at_once_are_held_back_too(self):
         # On an OK box either answers OK, which starts command1.
@@ -211,6 +195,27 @@ class InputGuardCases:
                 self.press(window, "Escape")
                 self.assert_ended(process)
                 self.assert_recorded(FIRST)
+
+
+class InputGuardCases(EscapeGuardCases):
+    """Keys, clicks and close requests meant for another window: the prompt
+    holds them back for a moment after it gets the focus, Esc and the
+    window's close included; the timeout is not."""
+
+    def test_keys_and_clicks_at_once_do_not_answer_and_later_ones_do(self):
+        for key in ("Return", "space", "alt+y", "click"):
+            with self.subTest(key):
+                self.record.unlink(missing_ok=True)
+                process = self.start("-buttonType=YESNO", "-caption=Guarded")
+                window = self.window("Guarded")
+                if key == "click":
+                    self.click_last_button(window, guarded=True)
+                else:
+                    self.press(window, key, guarded=True)
+                self.assert_still_open(process, "Guarded")
+                self.press(window, "alt+n")
+                self.assert_ended(process)
+                self.assert_recorded(SECOND)
 
     def test_the_guard_starts_again_when_the_prompt_gets_the_focus_back(self):
         process = self.start("-buttonType=YESNO", "-caption=Refocused")

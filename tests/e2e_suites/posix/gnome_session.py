@@ -132,15 +132,25 @@ class GnomeShell(compositor_session.Session):
     def type_keys(self, key):
         """Types an xdotool key name ("Return", "alt+n") on the Shell's own
         virtual keyboard, made once and kept."""
+        self._notify(key, ("PRESSED", "RELEASED"))
+
+    def key_down(self, key):
+        """Presses the keys of an xdotool key name and holds them."""
+        self._notify(key, ("PRESSED",))
+
+    def key_up(self, key):
+        self._notify(key, ("RELEASED",))
+
+    def _notify(self, key, states):
         names = [KEYVALS.get(part, part) for part in key.split("+")]
-        down = "".join(f"k.notify_keyval(t(), C.KEY_{n}, C.KeyState.PRESSED);" for n in names)
-        up = "".join(f"k.notify_keyval(t(), C.KEY_{n}, C.KeyState.RELEASED);"
-                     for n in reversed(names))
+        notes = "".join(f"k.notify_keyval(t(), C.KEY_{n}, C.KeyState.{state});"
+                        for state in states
+                        for n in (names if state == "PRESSED" else reversed(names)))
         self.eval("(() => { const C = imports.gi.Clutter; const t = () => "
                   "imports.gi.GLib.get_monotonic_time(); if (!global.askletKeys) "
                   "global.askletKeys = C.get_default_backend().get_default_seat()"
                   ".create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE); "
-                  f"const k = global.askletKeys; {down}{up} return 1; }})()")
+                  f"const k = global.askletKeys; {notes} return 1; }})()")
 
     def click(self, x, y):
         self.eval("(() => { const C = imports.gi.Clutter; const t = () => "

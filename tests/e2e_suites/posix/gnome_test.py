@@ -23,7 +23,7 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, GnomeCase):
     pass
 
 
-class InputGuardTest(dialog_cases.InputGuardCases, GnomeCase):
+class InputGuardTest(dialog_cases.InputGuardCases, compositor_case.HeldKeyCases, GnomeCase):
     pass
 
 

@@ -6,7 +6,8 @@ session runs a copy. The windows are read through a KWin script loaded over
 D-Bus, whose print() lands in KWin's log; keys and clicks go through
 org_kde_kwin_fake_input (kwin_fake_input.py) and screenshots through
 ScreenShot2 (kwin_screenshot.py), both granted by a desktop file of the
-session's own.
+session's own. With `xwayland`, KWin starts an Xwayland too, whose display
+it hands to the programs it starts: a script among them notes it.
 
 KWin grants these to the program that a desktop file names, by the path of
 its executable, and reads the first desktop file it finds for that path. The
@@ -35,7 +36,7 @@ KEY_CODES = {"Escape": 1, "Tab": 15, "Return": 28, "alt": 56, "space": 57, "ctrl
 class KWin(compositor_session.Session):
     processes_stdin = subprocess.PIPE  # where the fake input reads its commands
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, xwayland=False):
         super().__init__("asklet-kwin-", "kwin.log")
         home = pathlib.Path(self.runtime, "home")
         applications = pathlib.Path(self.runtime, "data", "applications")
@@ -66,17 +67,39 @@ class KWin(compositor_session.Session):
                            timeout=60, check=True)
             kwin = self.share(shutil.which("kwin_wayland"), "kwin")
             self.process = self.start([kwin, "--virtual", "--width", str(width), "--height",
-                                       str(height), "--socket", "wayland-kwin"], self.env)
+                                       str(height), "--socket", "wayland-kwin",
+                                       *(self._xwayland_arguments() if xwayland else ())],
+                                      self.env)
             self.env["WAYLAND_DISPLAY"] = "wayland-kwin"
             if not wait_for(lambda: self.process.poll() is not None or
                             self.windows() is not None, 30):
                 raise RuntimeError("KWin did not start: " + self.log_text())
             if self.process.poll() is not None:
                 raise self.ended("KWin")
+            if xwayland:
+                self.x_display = wait_for(self._noted_display, 30)
+                if not self.x_display:
+                    raise RuntimeError("KWin started no Xwayland: " + self.log_text())
             self._start_input()
         except BaseException:
             self.close()
             raise
+
+    def _xwayland_arguments(self):
+        """KWin's arguments for an Xwayland, and a program to start once it
+        is up, which writes down its DISPLAY."""
+        script = os.path.join(self.runtime, "note-display")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write(f'#!/bin/sh\necho "$DISPLAY" > {self.runtime}/display.new && '
+                      f'mv {self.runtime}/display.new {self.runtime}/display\n')
+        os.chmod(script, 0o755)
+        return ["--xwayland", script]
+
+    def _noted_display(self):
+        try:
+            return pathlib.Path(self.runtime, "display").read_text().strip()
+        except FileNotFoundError:
+            return None
 
     def _start_input(self):
         self.share(sway_session.POINTER)  # the Wayland connection it speaks through
@@ -128,8 +151,12 @@ class KWin(compositor_session.Session):
             # around the client's buffer (which, drawn by GTK, has a shadow).
             "return workspace.clientList().map(function (c) { var g = c.frameGeometry;"
             " return {id: c.internalId.toString(), name: c.caption, focused: c.active,"
-            " pid: c.pid, x: g.x, y: g.y, width: g.width, height: g.height,"
+            " pid: c.pid, x: g.x, y: g.y, width: g.width, height: g.height, x11: !!c.windowId,"
             " server_frame: Math.max(0, g.height - c.bufferGeometry.height)}; });")
+
+    @staticmethod
+    def is_x_window(window):
+        return window["x11"]
 
     def _with_window(self, window_id, action):
         self.script("workspace.clientList().forEach(function (c) {"
@@ -148,11 +175,17 @@ class KWin(compositor_session.Session):
             raise RuntimeError("the fake input ended: " + self.log_text())
 
     def type_keys(self, key):
-        codes = [KEY_CODES[part] for part in key.split("+")]
-        for code in codes:
-            self._input(f"press {code}")
-        for code in reversed(codes):
-            self._input(f"release {code}")
+        self.key_down(key)
+        self.key_up(key)
+
+    def key_down(self, key):
+        """Presses the keys of an xdotool key name ("alt+n") and holds them."""
+        for part in key.split("+"):
+            self._input(f"press {KEY_CODES[part]}")
+
+    def key_up(self, key):
+        for part in reversed(key.split("+")):
+            self._input(f"release {KEY_CODES[part]}")
 
     def click(self, x, y):
         self._input(f"click {x} {y}")

@@ -2,7 +2,7 @@
 """The GTK prompt on KWin on Wayland (kwin_wayland --virtual), run as an
 unprivileged user: the dialog cases of the X and sway suites, with KWin's
 own window list, keyboard and pointer (kwin_session.py), and a look at the
-countdown."""
+countdown; and an X prompt on KWin's Xwayland beside Wayland windows."""
 
 import shutil
 import unittest
@@ -23,8 +23,15 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, KWinCase):
     pass
 
 
-class InputGuardTest(dialog_cases.InputGuardCases, KWinCase):
+class InputGuardTest(dialog_cases.InputGuardCases, compositor_case.HeldKeyCases, KWinCase):
     pass
+
+
+class XwaylandInputGuardTest(compositor_case.OnXwayland, dialog_cases.EscapeGuardCases,
+                             compositor_case.HeldKeyCases, KWinCase):
+    @classmethod
+    def open_session(cls):
+        return kwin_session.KWin(xwayland=True)
 
 
 class RunTest(dialog_cases.RunCases, KWinCase):

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""A headless sway of its own, with no X display, for the Wayland tests and the
-bench, run as an unprivileged user under root (compositor_session.py).
+"""A headless sway of its own, with no X display (or, when asked, with an
+Xwayland), for the Wayland tests and the bench, run as an unprivileged user
+under root (compositor_session.py).
 
 The seat gets its input devices before any client starts: a virtual keyboard
 (wtype, held for the session) and a virtual pointer. A client binds a seat's
@@ -28,11 +29,15 @@ KEYMAP_END = ("-p", "F35")  # released only: nothing is pressed
 class Sway(compositor_session.Session):
     """The compositor on one headless output of `width`×`height`."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, xwayland=False):
         super().__init__("asklet-sway-", "sway.log")
         config = os.path.join(self.runtime, "config")
+        noted = os.path.join(self.runtime, "display")
         with open(config, "w", encoding="utf-8") as out:
-            out.write(f"xwayland disable\noutput HEADLESS-1 resolution {width}x{height}\n")
+            out.write(f"output HEADLESS-1 resolution {width}x{height}\n")
+            # Its programs get the Xwayland's DISPLAY: one of them notes it.
+            out.write(f"xwayland force\nexec echo $DISPLAY > {noted}.new && "
+                      f"mv {noted}.new {noted}\n" if xwayland else "xwayland disable\n")
         self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR":
                     self.runtime, "LC_ALL": "C.UTF-8"}
         self.process = self.start(["sway", "-c", config], dict(
@@ -44,6 +49,11 @@ class Sway(compositor_session.Session):
                 raise RuntimeError("sway did not start: " + self.log_text())
             self.env["WAYLAND_DISPLAY"] = os.path.basename(self._socket("wayland-?"))
             self.env["SWAYSOCK"] = self._socket("sway-ipc.*.sock")
+            if xwayland:
+                self.x_display = wait_for(lambda: os.path.exists(noted) and
+                                          pathlib.Path(noted).read_text().strip(), 20)
+                if not self.x_display:
+                    raise RuntimeError("sway started no Xwayland: " + self.log_text())
             self.start(["wtype", "-s", "86400000"], self.env)
             pointer = self.start([PYTHON, self.share(POINTER)], self.env, stdout=subprocess.PIPE)
             if pointer.stdout.readline() != b"ready\n":
@@ -85,6 +95,10 @@ class Sway(compositor_session.Session):
 
         walk(self.swaymsg("-t", "get_tree"))
         return found
+
+    @staticmethod
+    def is_x_window(window):
+        return window["shell"] == "xwayland"
 
     def type_keys(self, key):
         """Types an xdotool key name ("Return", "alt+n") through a virtual

@@ -2,7 +2,8 @@
 """The GTK prompt on a real Wayland compositor, a headless sway, with no X
 display at all: GTK chooses Wayland by itself. The dialog is read from sway's
 tree, answered by keys of a virtual keyboard and by clicks of the seat's
-cursor, and each button set's dialog is saved as a screenshot."""
+cursor, and each button set's dialog is saved as a screenshot. A second
+sway has an Xwayland, for the guard of an X prompt there."""
 
 import unittest
 
@@ -22,9 +23,11 @@ class WaylandCase(compositor_case.CompositorCase):
 
     def window(self, title):
         """The window of exactly this title, once it has the focus: a
-        floating window of the program's own application id."""
+        floating window of the program's own application id (an X window
+        has a class instead)."""
         window = super().window(title)
-        self.assertEqual(window["app_id"], self.program_name)
+        if not self.session.is_x_window(window):
+            self.assertEqual(window["app_id"], self.program_name)
         self.assertEqual(window["type"], "floating_con")
         return window
 
@@ -54,7 +57,7 @@ class ButtonSetTest(dialog_cases.ButtonSetCases, WaylandCase):
     pass
 
 
-class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
+class HeldFromBeforeCases:
     def test_a_key_held_from_before_counts_once_pressed_again(self):
         # Held for 3 s on a keyboard of its own, past the guard and well
         # into the compositor's auto-repeat.
@@ -70,6 +73,17 @@ class InputGuardTest(dialog_cases.InputGuardCases, WaylandCase):
         self.press(window, "Return")
         self.assert_ended(process)
         self.assert_recorded(FIRST)
+
+
+class InputGuardTest(dialog_cases.InputGuardCases, HeldFromBeforeCases, WaylandCase):
+    pass
+
+
+class XwaylandInputGuardTest(compositor_case.OnXwayland, dialog_cases.EscapeGuardCases,
+                             HeldFromBeforeCases, WaylandCase):
+    @classmethod
+    def open_session(cls):
+        return sway_session.Sway(xwayland=True)
 
 
 class CloseTest(compositor_case.CloseCases, WaylandCase):
