@@ -191,6 +191,21 @@ class HeldKeyCases:
         self.addCleanup(release)
         return release
 
+    def hold_in_new_prompt(self, caption, tries=3):
+        """Starts a prompt and holds Return in it while its guard lasts. A
+        press that a loaded machine delays past the guard would answer, as
+        it should: that prompt proves nothing and a new one is tried."""
+        for _ in range(tries):
+            process = self.start("-buttonType=YESNO", f"-caption={caption}")
+            window = self.window(caption)
+            release = self.hold("Return")
+            if time.monotonic() - self.focused_at[window["id"]] < dialog_cases.GUARD_SECONDS * 0.7:
+                return process, window, release
+            release()
+            self.end(process)
+            self.record.unlink(missing_ok=True)
+        self.fail(f"Return could not be held within the guard in {tries} tries")
+
     def test_a_key_held_across_the_guard_counts_once_pressed_again(self):
         self.write_parameters(*dialog_cases.COMMANDS, "-timeout=60000")
         for where in ("another window", "the prompt"):
@@ -206,9 +221,7 @@ class HeldKeyCases:
                     process = self.start("-buttonType=YESNO", f"-caption={caption}")
                     window = self.window(caption)
                 else:
-                    process = self.start("-buttonType=YESNO", f"-caption={caption}")
-                    window = self.window(caption)
-                    release = self.hold("Return")
+                    process, window, release = self.hold_in_new_prompt(caption)
                 # Past the guard's end and well into auto-repeat, which
                 # begins 0.5 to 0.6 s after the press.
                 time.sleep(max(0.0, self.focused_at[window["id"]] + 1.5 - time.monotonic()))
