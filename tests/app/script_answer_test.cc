@@ -55,6 +55,7 @@ TEST_F(ScriptAnswerTest, WaitsForItsPersonUnlessATimeoutIsGiven) {
     ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
     ASSERT_TRUE(platform::fake::waitForSleeps(1));
     EXPECT_EQ(callsOf(CallKind::sleep).at(0).milliseconds, platform::INFINITE);
+    ASSERT_TRUE(platform::fake::waitForTimeoutDeadline());
     EXPECT_EQ(platform::fake::toldTimeoutDeadline(), platform::INFINITE);
     platform::fake::releaseSleeps();
     EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
@@ -84,6 +85,7 @@ TEST_F(ScriptAnswerTest, ATimeoutGivesThePreselectedAnswerAndSaysOnlyThatTheBoxC
         start(c.options);
         ASSERT_TRUE(platform::fake::waitForOpenBoxes(1));
         EXPECT_EQ(platform::fake::toldTimeoutEffect(), c.effect);
+        ASSERT_TRUE(platform::fake::waitForTimeoutDeadline());
         EXPECT_EQ(platform::fake::toldTimeoutDeadline(), 10u);
         platform::fake::releaseSleeps();
         EXPECT_EQ(finish(), c.status);

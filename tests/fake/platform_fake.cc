@@ -308,6 +308,11 @@ std::optional<DWORD> toldTimeoutDeadline() {
     return state().timeoutDeadline;
 }
 
+bool waitForTimeoutDeadline() {
+    std::unique_lock lock(state().mutex);
+    return waitFor(lock, [] { return state().timeoutDeadline.has_value(); });
+}
+
 }  // namespace fake
 
 void setTimeoutAnswer(int32_t answerCode, TimeoutEffect effect) {
@@ -319,6 +324,7 @@ void setTimeoutAnswer(int32_t answerCode, TimeoutEffect effect) {
 void setTimeoutDeadline(DWORD milliseconds) {
     std::lock_guard lock(state().mutex);
     state().timeoutDeadline = milliseconds;
+    state().changed.notify_all();
 }
 
 bool hasStandardStreams() {

@@ -111,6 +111,9 @@ void setStreamsReachable(bool reachable);
 int32_t toldTimeoutAnswer();
 TimeoutEffect toldTimeoutEffect();
 std::optional<DWORD> toldTimeoutDeadline();
+// Waits until the run has told the timeout: it tells it after starting the
+// threads, so a box may be open before.
+bool waitForTimeoutDeadline();
 // What was written to each stream, UTF-16 as handed over.
 std::u16string standardOutput();
 std::u16string standardError();
