@@ -29,6 +29,9 @@ FOREVER = "4294967295"  # Asklet's timeout that never passes
 PROBE_LIMIT_S = 60  # bound of one probe run, above the probe's own limits
 TWO_THREAD_FLOOR = "floor: MessageBoxW, two threads"
 WINE_RUNS = 350
+# Enough pairs for the 95 % interval of the GTK prompt's median ratio on
+# screen to resolve its targets (bench/README.md has the widths).
+SCREEN_RUNS = 60
 # A ratio target holds when its median is at or under it and the upper end
 # of the median's 95 % interval at most this much over it.
 UPPER_END_OVER_TARGET = 1.05
@@ -54,6 +57,7 @@ class Group:
     rows: list
     skipped: list = dataclasses.field(default_factory=list)  # (row name, why)
     results: dict = dataclasses.field(default_factory=dict)  # row name -> [dict or None]
+    runs: str = "runs"  # the option that sets how many runs each row gets
 
 
 @dataclasses.dataclass
@@ -270,7 +274,7 @@ class Bench:
         """The prompt and the GTK floor on a Wayland compositor. The probe and
         what it starts run as the session's user (a compositor refuses
         root), from copies where that user may run them."""
-        group = Group(title, [])
+        group = Group(title, [], runs="screen_runs")
         session = compositor.session
         if session is None:
             group.skipped = [("asklet", compositor.why)]
@@ -302,8 +306,8 @@ class Bench:
             group_skips.extend((row.name, why) for row in rows)
             return []
 
-        def group(title, parts):
-            g = Group(title, [])
+        def group(title, parts, runs="runs"):
+            g = Group(title, [], runs=runs)
             for program, rows, why in parts:
                 g.rows += need(program, rows, g.skipped, why)
             return g
@@ -321,7 +325,7 @@ class Bench:
             ("xmessage", [Row("xmessage", ["--x11", "--", "xmessage", "-title", "Bench",
                                            "-buttons", "OK:0,Cancel:1", "Proceed?"], x)],
              "xmessage is not installed"),
-        ])
+        ], runs="screen_runs")
         # The first GTK client of a new X server probes its GL visuals and
         # leaves the answer on the root window for those that follow.
         cold = group("Cold X server", [
@@ -375,7 +379,7 @@ class Bench:
         gnome = self.compositor_group("GNOME Shell prompt (Wayland)", compositors["gnome"],
                                       no_asklet)
         kwin = self.compositor_group("KWin prompt (Wayland)", compositors["kwin"], no_asklet)
-        win32 = Group("Win32 prompt under Wine", [])
+        win32 = Group("Win32 prompt under Wine", [], runs="wine_runs")
         if wine is None:
             win32.skipped = [("asklet.exe", "Wine or the MinGW-w64 floor is missing")]
         else:
@@ -446,11 +450,13 @@ def number(value):
     return "%.1f" % value if abs(value) >= 10 else "%.2f" % value
 
 
-def print_tables(figures, runs, wine_runs, skipped, sizes, display):
+def print_tables(figures, args, skipped, sizes, display):
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), platform.machine())
-    print("Asklet bench: %d runs per row (the Wine rows %d), rows interleaved; %s, %d CPUs, "
-          "Linux %s, Xvfb %s." % (runs, wine_runs, cpu, len(os.sched_getaffinity(0)), platform.release(), display))
+    print("Asklet bench: %d runs per row (the GTK prompt on screen %d, the Wine rows %d), rows "
+          "interleaved; %s, %d CPUs, Linux %s, Xvfb %s." % (
+              args.runs, args.screen_runs, args.wine_runs, cpu, len(os.sched_getaffinity(0)),
+              platform.release(), display))
     print()
     print("| Figure | Row | Median | Min | Max | Runs | Row ÷ Asklet, pair by pair: median (its 95 % interval; min–max) |")
     print("|---|---|---:|---:|---:|---:|---|")
@@ -567,6 +573,10 @@ def print_targets(figs, sizes):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--runs", type=int, default=15, help="runs per row (15)")
+    parser.add_argument("--screen-runs", type=int, default=SCREEN_RUNS,
+                        help="runs per row of the groups of the GTK prompt on screen, on X and "
+                        "on the compositors (%(default)s: enough pairs for their ratios' 95 %% "
+                        "intervals to resolve the targets)")
     parser.add_argument("--wine-runs", type=int, default=WINE_RUNS,
                         help="runs per row of the Wine group (%(default)s: enough pairs for a "
                         "median ratio's 95 %% interval less than 2 %% wide)")
@@ -603,7 +613,7 @@ def main():
             errors_path = os.path.join(bench.tools, "bench-errors.log")
             with open(errors_path, "w", encoding="utf-8") as errors:
                 for g in groups:
-                    runs = args.wine_runs if g.title.startswith("Win32") else args.runs
+                    runs = getattr(args, g.runs)
                     log("bench: %s, %d rows × %d runs" % (g.title, len(g.rows), runs))
                     run_group(bench.tools, g, runs, errors)
             log("bench: what the programs wrote on standard error is in", errors_path)
@@ -660,9 +670,8 @@ def main():
                  "answer_tty", "gtk_cpu", "gtk_mem", "cold_mem", "wayland_mem", "gnome_mem",
                  "kwin_mem", "win32_mem", "tty_mem")
         sizes = program_sizes(bench)
-        print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, args.wine_runs,
-                     skipped,
-                     sizes, xvfb.display)
+        print_tables([figs[k] for k in order if figs[k].row_names()], args, skipped, sizes,
+                     xvfb.display)
         print_targets(figs, sizes)
 
 
