@@ -11,6 +11,7 @@ buffer, and the relay takes the moment of the call."""
 import os
 import subprocess
 
+from e2e_suites.posix import gnome_session
 from e2e_suites.posix.compositor_session import PYTHON
 
 RELAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools", "map_relay.py")
@@ -31,15 +32,15 @@ KWIN_HOOK = """workspace.clientAdded.connect(function () {
 
 
 def start(session):
-    """Starts the relay in the session and hooks the compositor to it; the
-    FIFO's path for the probe's --mapped."""
+    """Starts the relay in a GNOME Shell's or a KWin's session and hooks the
+    compositor to it; the FIFO's path for the probe's --mapped."""
     fifo = os.path.join(session.runtime, "mapped.fifo")
     relay = session.start([PYTHON, session.share(RELAY, "tools"), NAME, fifo], session.env,
                           stdout=subprocess.PIPE)
     if relay.stdout.readline() != b"ready\n":
         raise RuntimeError("the map relay did not start: " + session.log_text())
     names = {"name": NAME, "path": PATH}
-    if hasattr(session, "eval"):
+    if isinstance(session, gnome_session.GnomeShell):
         if session.eval(GNOME_HOOK % names) != 1:
             raise RuntimeError("GNOME Shell refused the map hook")
     else:
