@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs Asklet and the tools a user would pick instead, interleaved, on an X
-display of its own and on pseudo-terminals, and prints the figures as markdown.
+display of its own, on Wayland compositors of its own (sway, GNOME Shell,
+KWin), under Wine and on pseudo-terminals, and prints the figures as markdown.
 
 Every time comes from the probe (bench/tools/probe.cc); this script only
 chooses what to run, in which order, and sums the results up.
@@ -18,15 +19,23 @@ import subprocess
 import sys
 import tempfile
 
-# The tests' displays serve the bench too.
+import compositor_watch
+# The tests' displays and compositors serve the bench too.
 from e2e_suites import xvfb_display
-from e2e_suites.posix import sway_session
+from e2e_suites.posix import gnome_session, kwin_session, sway_session
 from e2e_suites.win32 import wine_session
 
 FOREVER = "4294967295"  # Asklet's timeout that never passes
 PROBE_LIMIT_S = 60  # bound of one probe run, above the probe's own limits
 TWO_THREAD_FLOOR = "floor: MessageBoxW, two threads"
 WINE_RUNS = 350
+# Enough pairs for the 95 % interval of the GTK prompt's median ratio on
+# screen to resolve its targets (bench/README.md has the widths).
+SCREEN_RUNS = 60
+# A ratio target holds when its median is at or under it and the upper end
+# of the median's 95 % interval at most this much over it.
+UPPER_END_OVER_TARGET = 1.05
+PEER_LABELS = {"floor: GTK message dialog": "GTK floor", "zenity --question": "zenity"}
 
 
 @dataclasses.dataclass
@@ -48,6 +57,46 @@ class Group:
     rows: list
     skipped: list = dataclasses.field(default_factory=list)  # (row name, why)
     results: dict = dataclasses.field(default_factory=dict)  # row name -> [dict or None]
+    runs: str = "runs"  # the option that sets how many runs each row gets
+
+
+@dataclasses.dataclass
+class Compositor:
+    """A Wayland compositor's session for the rows of group `key`, or why
+    there is none."""
+
+    key: str
+    name: str
+    program: str
+    open: object  # makes the session
+    own_watch: str  # the probe's option for the compositor's own news of a map, if it has one
+    session: object = None
+    why: str = ""
+    watch: list = dataclasses.field(default_factory=list)  # how the probe sees a map
+
+    def start(self):
+        if not shutil.which(self.program):
+            self.why = f"{self.program} is not installed"
+            return
+        try:
+            self.session = self.open()
+            self.watch = ([self.own_watch] if self.own_watch else
+                          ["--mapped=" + compositor_watch.start(self.session)])
+        except (RuntimeError, subprocess.SubprocessError) as failure:
+            self.close()
+            self.why = f"{self.name} did not start: {failure}"
+
+    def close(self):
+        if self.session:
+            self.session.close()
+            self.session = None
+
+
+# sway tells of a new window on its own socket; the others through a hook of
+# the bench's own.
+COMPOSITORS = (("wayland", "sway", "sway", lambda: sway_session.Sway(1280, 1024), "--sway"),
+               ("gnome", "GNOME Shell", "gnome-shell", gnome_session.GnomeShell, ""),
+               ("kwin", "KWin", "kwin_wayland", kwin_session.KWin, ""))
 
 
 @dataclasses.dataclass
@@ -210,18 +259,42 @@ class Bench:
     def tool(self, name):
         return os.path.join(self.tools, name)
 
-    def sway_program(self, sway):
-        """The POSIX program, its module and its parameter file where the sway
-        session's user may read them."""
+    def session_program(self, session):
+        """The POSIX program, its module and its parameter file where a
+        compositor session's user may read them."""
         if not self.asklet:
             return None
         built = os.path.realpath(self.asklet)
-        program = sway.share(built, "posix")
-        sway.share(os.path.join(os.path.dirname(built), "asklet-desktop.so"), "posix")
-        sway.share(os.path.join(os.path.dirname(self.asklet), "askletParam.txt"), "posix")
+        program = session.share(built, "posix")
+        session.share(os.path.join(os.path.dirname(built), "asklet-desktop.so"), "posix")
+        session.share(os.path.join(os.path.dirname(self.asklet), "askletParam.txt"), "posix")
         return program
 
-    def groups(self, wine, sway, no_sway):
+    def compositor_group(self, title, compositor, no_asklet):
+        """The prompt and the GTK floor on a Wayland compositor. The probe and
+        what it starts run as the session's user (a compositor refuses
+        root), from copies where that user may run them."""
+        group = Group(title, [], runs="screen_runs")
+        session = compositor.session
+        if session is None:
+            group.skipped = [("asklet", compositor.why)]
+            return group
+        env = dict(session.env, NO_AT_BRIDGE="1", LANG="C.UTF-8")
+        runner = session.as_user([])
+        probe = session.share(self.tool("probe"), "tools")
+        program = self.session_program(session)
+        if program:
+            group.rows.append(Row("asklet", compositor.watch + ["--", program,
+                                                                "-timeout=" + FOREVER],
+                                  env, runner=runner, probe=probe))
+        else:
+            group.skipped.append(("asklet", no_asklet))
+        group.rows.append(Row("floor: GTK message dialog", compositor.watch + [
+            "--", session.share(self.tool("floor-gtk"), "tools")], env, runner=runner,
+            probe=probe))
+        return group
+
+    def groups(self, wine, compositors):
         mark_args = ["--mark=" + self.fifo]
         zenity = ["zenity", "--question", "--title=Bench", "--text=Proceed?"]
         x, tty = self.x_env, self.tty_env
@@ -233,8 +306,8 @@ class Bench:
             group_skips.extend((row.name, why) for row in rows)
             return []
 
-        def group(title, parts):
-            g = Group(title, [])
+        def group(title, parts, runs="runs"):
+            g = Group(title, [], runs=runs)
             for program, rows, why in parts:
                 g.rows += need(program, rows, g.skipped, why)
             return g
@@ -252,7 +325,7 @@ class Bench:
             ("xmessage", [Row("xmessage", ["--x11", "--", "xmessage", "-title", "Bench",
                                            "-buttons", "OK:0,Cancel:1", "Proceed?"], x)],
              "xmessage is not installed"),
-        ])
+        ], runs="screen_runs")
         # The first GTK client of a new X server probes its GL visuals and
         # leaves the answer on the root window for those that follow.
         cold = group("Cold X server", [
@@ -301,25 +374,12 @@ class Bench:
             (asklet, [Row("asklet --ask terminal && mark", ["--pty", "--answer"] + mark_args + [
                 "--", asklet or "", "--ask", "--then", self.mark, self.fifo], tty)], no_asklet),
         ])
-        wayland = Group("Wayland prompt on sway", [])
-        if sway is None:
-            wayland.skipped = [("asklet", no_sway)]
-        else:
-            # The probe and what it starts run as the session's user: sway
-            # refuses root.
-            env = dict(sway.env, NO_AT_BRIDGE="1", LANG="C.UTF-8")
-            # They are copied where that user may run them.
-            runner = sway.as_user([])
-            probe = sway.share(self.tool("probe"), "tools")
-            sway_asklet = self.sway_program(sway)
-            wayland.rows = need(sway_asklet, [Row("asklet", ["--sway", "--", sway_asklet or "",
-                                                             "-timeout=" + FOREVER], env,
-                                                  runner=runner, probe=probe)],
-                                wayland.skipped, no_asklet)
-            wayland.rows.append(Row("floor: GTK message dialog",
-                                    ["--sway", "--", sway.share(self.tool("floor-gtk"), "tools")],
-                                    env, runner=runner, probe=probe))
-        win32 = Group("Win32 prompt under Wine", [])
+        wayland = self.compositor_group("Wayland prompt on sway", compositors["wayland"],
+                                        no_asklet)
+        gnome = self.compositor_group("GNOME Shell prompt (Wayland)", compositors["gnome"],
+                                      no_asklet)
+        kwin = self.compositor_group("KWin prompt (Wayland)", compositors["kwin"], no_asklet)
+        win32 = Group("Win32 prompt under Wine", [], runs="wine_runs")
         if wine is None:
             win32.skipped = [("asklet.exe", "Wine or the MinGW-w64 floor is missing")]
         else:
@@ -332,7 +392,7 @@ class Bench:
                                   wine.env))
             win32.rows.append(Row(TWO_THREAD_FLOOR,
                                   ["--x11", "--", "wine", self.floor_threads_exe], wine.env))
-        return gtk, cold, terminal, timeout, answer, win32, wayland
+        return gtk, cold, terminal, timeout, answer, win32, wayland, gnome, kwin
 
 
 def summary(values):
@@ -390,11 +450,13 @@ def number(value):
     return "%.1f" % value if abs(value) >= 10 else "%.2f" % value
 
 
-def print_tables(figures, runs, wine_runs, skipped, sizes, display):
+def print_tables(figures, args, skipped, sizes, display):
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), platform.machine())
-    print("Asklet bench: %d runs per row (the Wine rows %d), rows interleaved; %s, %d CPUs, "
-          "Linux %s, Xvfb %s." % (runs, wine_runs, cpu, len(os.sched_getaffinity(0)), platform.release(), display))
+    print("Asklet bench: %d runs per row (the GTK prompt on screen %d, the Wine rows %d), rows "
+          "interleaved; %s, %d CPUs, Linux %s, Xvfb %s." % (
+              args.runs, args.screen_runs, args.wine_runs, cpu, len(os.sched_getaffinity(0)),
+              platform.release(), display))
     print()
     print("| Figure | Row | Median | Min | Max | Runs | Row ÷ Asklet, pair by pair: median (its 95 % interval; min–max) |")
     print("|---|---|---:|---:|---:|---:|---|")
@@ -446,16 +508,22 @@ def print_targets(figs, sizes):
     def check(what, measured, reached):
         rows.append((what, measured, "yes" if reached else "**no**"))
 
-    def ratio(fig, row):
-        return paired(fig, row, lambda a, r: r / a if a else float("inf"))
+    def ratio_target(what, fig, peer, limit):
+        """Asklet ÷ peer, pair by pair, against its limit (with fewer than 6
+        pairs there is no interval, and the median alone decides)."""
+        r, interval = paired_ratios(fig, peer, invert=True)
+        if not r:
+            return
+        within = ", 95 %%: %.3f–%.3f" % interval if interval else ", no interval"
+        check("%s ≤ %.2f × %s" % (what, limit, PEER_LABELS.get(peer, peer)),
+              "%.3f × (median of %d pairs%s)" % (r[0], r[3], within),
+              r[0] <= limit and (not interval or interval[1] <= limit * UPPER_END_OVER_TARGET))
 
-    gtk_time, gtk_mem = figs["gtk"], figs["gtk_mem"]
-    for peer, limit, label in (("floor: GTK message dialog", 1.0, "GTK floor"),
-                               ("yad", 0.95, "yad"), ("zenity --question", 0.6, "zenity")):
-        r = ratio(gtk_time, peer)
-        if r:
-            check("GTK prompt on screen ≤ %.2f × %s" % (limit, label),
-                  "%.2f × (median of pairs)" % r[0], r[0] <= limit)
+    gtk_floor = "floor: GTK message dialog"
+    for peer, limit in ((gtk_floor, 1.0), ("yad", 0.95), ("zenity --question", 0.6)):
+        ratio_target("GTK prompt on screen", figs["gtk"], peer, limit)
+    for key, label in (("gnome", "GNOME Shell"), ("kwin", "KWin")):
+        ratio_target("GTK prompt on screen, %s," % label, figs[key], gtk_floor, 1.0)
     term = figs["tty"]
     d = paired(term, "floor: one line", lambda floor, a: a - floor)
     if d:
@@ -485,19 +553,11 @@ def print_targets(figs, sizes):
     if s:
         check("Peak memory of the terminal prompt ≤ 4 MiB", "%s MiB (max %s)"
               % (number(s[0]), number(s[2])), s[2] <= 4)
-    for fig, label in ((gtk_mem, "GTK prompt"), (figs["cold_mem"], "GTK prompt, cold X server")):
-        r = ratio(fig, "floor: GTK message dialog")
-        if r:
-            check("Peak memory of the %s ≤ 1.1 × GTK floor" % label, "%.2f × (median of pairs)"
-                  % r[0], r[0] <= 1.1)
-    for fig, label, limit, floor in (
-            (figs["win32"], "Windows prompt on screen", 1.03, TWO_THREAD_FLOOR),
-            (figs["win32_mem"], "Peak memory of the Windows prompt", 1.2, "floor: MessageBoxW")):
-        r, interval = paired_ratios(fig, floor, invert=True)
-        if r:
-            within = ", 95 %%: %.3f–%.3f" % interval if interval else ""
-            check("%s ≤ %.2f × %s" % (label, limit, floor),
-                  "%.3f × (median of %d pairs%s)" % (r[0], r[3], within), r[0] <= limit)
+    for key, label in (("gtk_mem", "GTK prompt"), ("cold_mem", "GTK prompt, cold X server")):
+        ratio_target("Peak memory of the %s" % label, figs[key], gtk_floor, 1.1)
+    ratio_target("Windows prompt on screen", figs["win32"], TWO_THREAD_FLOOR, 1.03)
+    ratio_target("Peak memory of the Windows prompt", figs["win32_mem"], "floor: MessageBoxW",
+                 1.2)
     for name, _, stripped in sizes:
         if stripped:
             check("%s stripped ≤ 400 KiB" % name, "%s KiB" % number(stripped / 1024),
@@ -513,6 +573,10 @@ def print_targets(figs, sizes):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--runs", type=int, default=15, help="runs per row (15)")
+    parser.add_argument("--screen-runs", type=int, default=SCREEN_RUNS,
+                        help="runs per row of the groups of the GTK prompt on screen, on X and "
+                        "on the compositors (%(default)s: enough pairs for their ratios' 95 %% "
+                        "intervals to resolve the targets)")
     parser.add_argument("--wine-runs", type=int, default=WINE_RUNS,
                         help="runs per row of the Wine group (%(default)s: enough pairs for a "
                         "median ratio's 95 %% interval less than 2 %% wide)")
@@ -520,7 +584,7 @@ def main():
     parser.add_argument("--asklet", help="the built POSIX program")
     parser.add_argument("--asklet-exe", help="the built Win32 program")
     parser.add_argument("--only", help="some groups alone, e.g. gtk,answer "
-                        "(of gtk, cold, terminal, timeout, answer, win32, wayland)")
+                        "(of gtk, cold, terminal, timeout, answer, win32, wayland, gnome, kwin)")
     args = parser.parse_args()
     cpus = sorted(os.sched_getaffinity(0))
     os.sched_setaffinity(0, cpus[-2:])  # the bench and all it starts share two cores
@@ -531,20 +595,16 @@ def main():
             log("bench: %s is missing: the Asklet rows are skipped" % args.asklet)
         xvfb = Xvfb()
         wine = None
-        sway = None
+        compositors = {c[0]: Compositor(*c) for c in COMPOSITORS}
         try:
             bench.x_env["DISPLAY"] = xvfb.display
             wine_wanted = not args.only or "win32" in args.only.split(",")
             if wine_wanted and shutil.which("wine") and os.path.exists(bench.floor_exe):
                 wine = Wine(os.path.join(bench.tools, "wineprefix"), bench.x_env)
-            sway_wanted = not args.only or "wayland" in args.only.split(",")
-            no_sway = "sway is not installed"
-            if sway_wanted and shutil.which("sway"):
-                try:
-                    sway = sway_session.Sway(1280, 1024)
-                except RuntimeError as failure:
-                    no_sway = str(failure)
-            groups = bench.groups(wine, sway, no_sway)
+            for compositor in compositors.values():
+                if not args.only or compositor.key in args.only.split(","):
+                    compositor.start()
+            groups = bench.groups(wine, compositors)
             if args.only:
                 wanted = args.only.split(",")
                 for g in groups:
@@ -553,17 +613,17 @@ def main():
             errors_path = os.path.join(bench.tools, "bench-errors.log")
             with open(errors_path, "w", encoding="utf-8") as errors:
                 for g in groups:
-                    runs = args.wine_runs if g.title.startswith("Win32") else args.runs
+                    runs = getattr(args, g.runs)
                     log("bench: %s, %d rows × %d runs" % (g.title, len(g.rows), runs))
                     run_group(bench.tools, g, runs, errors)
             log("bench: what the programs wrote on standard error is in", errors_path)
         finally:
             if wine:
                 wine.close()
-            if sway:
-                sway.close()
+            for compositor in compositors.values():
+                compositor.close()
             xvfb.close()
-        gtk, cold, terminal, timeout, answer, win32, wayland = groups
+        gtk, cold, terminal, timeout, answer, win32, wayland, gnome, kwin = groups
         mib = 1 / 1024
         figs = {
             "gtk": Figure("Prompt on screen, GTK", gtk, "spawn_to_map_ms", "ms", "asklet"),
@@ -573,6 +633,10 @@ def main():
                             "asklet.exe"),
             "wayland": Figure("Prompt on screen, sway (Wayland)", wayland, "spawn_to_map_ms",
                               "ms", "asklet"),
+            "gnome": Figure("Prompt on screen, GNOME Shell (Wayland)", gnome, "spawn_to_map_ms",
+                            "ms", "asklet"),
+            "kwin": Figure("Prompt on screen, KWin (Wayland)", kwin, "spawn_to_map_ms", "ms",
+                           "asklet"),
             "tty": Figure("Prompt on a terminal", terminal, "spawn_to_output_ms", "ms", "asklet"),
             "timeout": Figure("Timeout overshoot (spawn to start − T)", timeout,
                               "spawn_to_mark_ms", "ms", "asklet GTK -timeout=1000",
@@ -593,18 +657,21 @@ def main():
                                "asklet", mib),
             "wayland_mem": Figure("Peak memory, sway", wayland, "maxrss_kib", "MiB", "asklet",
                                   mib),
+            "gnome_mem": Figure("Peak memory, GNOME Shell", gnome, "maxrss_kib", "MiB", "asklet",
+                                mib),
+            "kwin_mem": Figure("Peak memory, KWin", kwin, "maxrss_kib", "MiB", "asklet", mib),
             "win32_mem": Figure("Peak memory, Wine", win32, "maxrss_kib", "MiB", "asklet.exe",
                                 mib),
             "tty_mem": Figure("Peak memory, terminal", terminal, "maxrss_kib", "MiB", "asklet",
                               mib),
         }
         skipped = [(f"{g.title}: {name}", why) for g in groups for name, why in g.skipped]
-        order = ("gtk", "cold", "wayland", "win32", "tty", "timeout", "answer", "answer_tty",
-                 "gtk_cpu", "gtk_mem", "cold_mem", "wayland_mem", "win32_mem", "tty_mem")
+        order = ("gtk", "cold", "wayland", "gnome", "kwin", "win32", "tty", "timeout", "answer",
+                 "answer_tty", "gtk_cpu", "gtk_mem", "cold_mem", "wayland_mem", "gnome_mem",
+                 "kwin_mem", "win32_mem", "tty_mem")
         sizes = program_sizes(bench)
-        print_tables([figs[k] for k in order if figs[k].row_names()], args.runs, args.wine_runs,
-                     skipped,
-                     sizes, xvfb.display)
+        print_tables([figs[k] for k in order if figs[k].row_names()], args, skipped, sizes,
+                     xvfb.display)
         print_targets(figs, sizes)
 
 

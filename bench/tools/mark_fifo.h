@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The FIFO on which the mark program tells when it began to run.
+// A FIFO on which another process tells a moment of the monotonic clock, as
+// "seconds.nanoseconds": the mark program when it began to run, or a
+// compositor's relay when a window was mapped (map_relay.py).
 #pragma once
 
 #include <cstdint>

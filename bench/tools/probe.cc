@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Starts one program and times it: until its first top-level window is mapped
-// (--x11), or until sway maps its first window (--sway), or its prompt is complete on a
-// pseudo-terminal (--pty; --no-prompt runs it there without waiting for one), until the program it
-// starts runs
+// (--x11), or until sway maps its first window (--sway), or until a compositor tells on a FIFO
+// the moment it mapped a window (--mapped), or its prompt is complete on a pseudo-terminal
+// (--pty; --no-prompt runs it there without waiting for one), until the program it starts runs
 // (--mark), and from the answer (--answer) to that.
 // Prints key=value lines; every wait is bounded by --limit.
 //
@@ -45,6 +45,7 @@ struct Options {
     int settleMs = 300;
     int limitMs = 15000;
     std::string markFifo;
+    std::string mappedFifo;
     std::vector<std::string> program;
     std::vector<std::string> followUp;
 };
@@ -53,8 +54,8 @@ struct Options {
     std::fprintf(
         stderr,
         "probe: %s\n"
-        "usage: probe [--x11] [--sway] [--pty] [--no-prompt] [--answer] [--mark=FIFO] [--quiet=MS] "
-        "[--settle=MS] [--limit=MS] [--then-always] -- PROGRAM ARGS... "
+        "usage: probe [--x11] [--sway] [--mapped=FIFO] [--pty] [--no-prompt] [--answer] "
+        "[--mark=FIFO] [--quiet=MS] [--settle=MS] [--limit=MS] [--then-always] -- PROGRAM ARGS... "
         "[--then PROGRAM ARGS...]\n",
         problem);
     std::exit(2);
@@ -90,6 +91,8 @@ Options parseOptions(int argc, char** argv) {
             options.noPrompt = true;
         else if (const char* v = value("--mark="))
             options.markFifo = v;
+        else if (const char* v = value("--mapped="))
+            options.mappedFifo = v;
         else if (const char* v = value("--quiet="))
             options.quietMs = milliseconds(v);
         else if (const char* v = value("--settle="))
@@ -107,9 +110,11 @@ Options parseOptions(int argc, char** argv) {
             target->push_back(argv[i]);
     }
     if (options.program.empty()) usage("no program");
-    if (options.x11 + options.sway + options.pty > 1)
-        usage("--x11, --sway and --pty exclude each other");
-    if (options.answer && options.sway) usage("--answer does not go with --sway");
+    const bool mapped = !options.mappedFifo.empty();
+    if (options.x11 + options.sway + mapped + options.pty > 1)
+        usage("--x11, --sway, --mapped and --pty exclude each other");
+    if (options.answer && (options.sway || mapped))
+        usage("--answer does not go with --sway or --mapped");
     if (options.answer && !(options.x11 || options.pty)) usage("--answer needs --x11 or --pty");
     if (options.answer && options.noPrompt) usage("--answer needs a prompt");
     return options;
@@ -123,6 +128,8 @@ public:
         if (options.sway) sway_ = std::make_unique<bench::SwayWatch>();
         if (options.pty) terminal_ = std::make_unique<bench::PseudoTerminal>();
         if (!options.markFifo.empty()) mark_ = std::make_unique<bench::MarkFifo>(options.markFifo);
+        if (!options.mappedFifo.empty())
+            mapped_ = std::make_unique<bench::MarkFifo>(options.mappedFifo);
     }
 
     void start() {
@@ -169,6 +176,7 @@ public:
     bench::SwayWatch* sway() { return sway_.get(); }
     bench::PseudoTerminal* terminal() { return terminal_.get(); }
     bench::MarkFifo* mark() { return mark_.get(); }
+    bench::MarkFifo* mapped() { return mapped_.get(); }
     bench::ChildProcess& child() { return *child_; }
     int64_t startNs() const { return startNs_; }
 
@@ -185,6 +193,7 @@ private:
         if (sway_) fds.push_back({sway_->fd(), POLLIN, 0});
         if (terminal_) fds.push_back({terminal_->fd(), POLLIN, 0});
         if (mark_) fds.push_back({mark_->fd(), POLLIN, 0});
+        if (mapped_) fds.push_back({mapped_->fd(), POLLIN, 0});
         if (!child_->reaped()) fds.push_back({child_->exitFd(), POLLIN, 0});
         if (followUp_ && !followUp_->reaped()) fds.push_back({followUp_->exitFd(), POLLIN, 0});
         if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
@@ -192,6 +201,7 @@ private:
         if (sway_) sway_->handleEvents();
         if (terminal_) terminal_->handleOutput();
         if (mark_) mark_->handleInput();
+        if (mapped_) mapped_->handleInput();
         for (const pollfd& p : fds) {
             if (!(p.revents & POLLIN)) continue;
             if (p.fd == child_->exitFd())
@@ -213,6 +223,7 @@ private:
     std::unique_ptr<bench::SwayWatch> sway_;
     std::unique_ptr<bench::PseudoTerminal> terminal_;
     std::unique_ptr<bench::MarkFifo> mark_;
+    std::unique_ptr<bench::MarkFifo> mapped_;
     std::unique_ptr<bench::ChildProcess> child_;
     std::unique_ptr<bench::ChildProcess> followUp_;
     int64_t startNs_ = 0;
@@ -226,7 +237,8 @@ int run(const Options& options) {
     Watch watch(options);
     watch.start();
 
-    const bool prompt = (options.x11 || options.sway || options.pty) && !options.noPrompt;
+    const bool prompt =
+        (options.x11 || options.sway || watch.mapped() || options.pty) && !options.noPrompt;
     if (prompt && options.x11) {
         if (!watch.pumpUntil(options.limitMs, [&] { return watch.x()->mapped(); }))
             throw std::runtime_error("no top-level window was mapped");
@@ -235,6 +247,10 @@ int run(const Options& options) {
         if (!watch.pumpUntil(options.limitMs, [&] { return watch.sway()->mapped(); }))
             throw std::runtime_error("sway mapped no window");
         printMs("spawn_to_map_ms", watch.startNs(), watch.sway()->firstMapNs());
+    } else if (prompt && watch.mapped()) {
+        if (!watch.pumpUntil(options.limitMs, [&] { return watch.mapped()->marked(); }))
+            throw std::runtime_error("the compositor told of no mapped window");
+        printMs("spawn_to_map_ms", watch.startNs(), watch.mapped()->markNs());
     } else if (prompt) {
         if (!watch.pumpUntilPromptComplete()) throw std::runtime_error("no prompt on the terminal");
         printMs("spawn_to_output_ms", watch.startNs(), watch.terminal()->lastOutputNs());

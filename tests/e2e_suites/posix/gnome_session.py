@@ -89,6 +89,9 @@ class GnomeShell(compositor_session.Session):
             if not wait_for(lambda: self.eval(
                     "imports.ui.main.layoutManager._startingUp") is False, 20):
                 raise RuntimeError("GNOME Shell did not finish starting: " + self.log_text())
+            # The Shell's notice of its unsafe mode stays on screen while
+            # nobody types, over the windows.
+            self.eval("imports.ui.main.messageTray.getSources().forEach(s => s.destroy())")
             self.env["WAYLAND_DISPLAY"] = "wayland-0"
             # A new virtual device loses what it is given at first.
             self.type_keys("Shift_L")
@@ -162,14 +165,16 @@ class GnomeShell(compositor_session.Session):
                   "p.notify_button(t(), C.BUTTON_PRIMARY, C.ButtonState.RELEASED); return 1; })()")
 
     def screenshot(self, window):
-        """PNG bytes of the window's frame, through the Shell's own
-        screenshot service."""
+        """PNG bytes of the window, its shadow included and nothing of the
+        Shell over it, through the Shell's own screenshot service, which
+        takes the focused window."""
+        if not window["focused"]:
+            self.focus(window["id"])
         path = os.path.join(self.runtime, "shot.png")
         subprocess.run(self.as_user(
             ["gdbus", "call", "--session", "--dest", "org.gnome.Shell.Screenshot",
              "--object-path", "/org/gnome/Shell/Screenshot", "--method",
-             "org.gnome.Shell.Screenshot.ScreenshotArea", str(window["x"]), str(window["y"]),
-             str(window["width"]), str(window["height"]), "false", path]),
+             "org.gnome.Shell.Screenshot.ScreenshotWindow", "true", "false", "false", path]),
             env=self.env, capture_output=True, timeout=20, check=True)
         data = pathlib.Path(path).read_bytes()
         os.unlink(path)

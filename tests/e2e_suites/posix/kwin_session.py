@@ -125,11 +125,8 @@ class KWin(compositor_session.Session):
             out.write(f'print("{token} " + JSON.stringify((function () {{ {body} }})()));\n')
         os.chmod(path, 0o644)
         try:
-            loaded = self._gdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, token)
-            number = loaded.stdout.decode().strip("(,)\n ")
-            if loaded.returncode != 0 or not number.lstrip("-").isdigit():
+            if not self._run_script_file(path, token):
                 return None
-            self._gdbus(f"/{number}", "org.kde.kwin.Script.run")
 
             def printed():
                 with open(log, "rb") as text:
@@ -144,6 +141,24 @@ class KWin(compositor_session.Session):
             return json.loads(found) if found else None
         finally:
             os.unlink(path)
+
+    def _run_script_file(self, path, name):
+        loaded = self._gdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
+        number = loaded.stdout.decode().strip("(,)\n ")
+        if loaded.returncode != 0 or not number.lstrip("-").isdigit():
+            return False
+        self._gdbus(f"/{number}", "org.kde.kwin.Script.run")
+        return True
+
+    def keep_script(self, name, body):
+        """Runs a KWin script that stays loaded, its handlers connected,
+        while the session lasts."""
+        path = os.path.join(self.runtime, name + ".js")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(body)
+        os.chmod(path, 0o644)
+        if not self._run_script_file(path, name):
+            raise RuntimeError(f"KWin refused the script {name}: " + self.log_text())
 
     def windows(self):
         return self.script(
