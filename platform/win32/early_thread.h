@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The prompt's thread, started with the program. The first window of a
-// process waits for the window system; under Wine that is a desktop process
-// started for it, half the time to the box on screen. Started at once, the
-// thread waits for the window system while the parameters are read, and
-// the run's request for a thread of that procedure takes it over.
+// process waits for the window system; under Wine for the desktop's process
+// and the display driver, some 15 ms. Started at once, the thread waits for
+// it while the parameters are read, and the run's request for a thread of
+// that procedure takes it over.
 #pragma once
 
 #include "platform/types.h"
