@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/common/utf8.h"
+#include "platform/win32/box_children.h"
 #include "platform/win32/box_fit.h"
 
 namespace platform {
@@ -110,24 +111,17 @@ void BoxCountdown::add(::HWND box) {
     // move down under the line, and across by half the widening.
     ::RECT boxRect{};
     ::GetWindowRect(box, &boxRect);
-    ::MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
-    const ::RECT& area = monitor.rcWork;
+    const ::RECT area = workAreaAround(box);
     const ::LONG width = boxRect.right - boxRect.left + widened;
     const ::LONG height = boxRect.bottom - boxRect.top + added;
     const ::LONG left =
         std::max(area.left, std::min(boxRect.left - widened / 2, area.right - width));
     const ::LONG top = std::max(area.top, std::min(boxRect.top - added / 2, area.bottom - height));
-    for (::HWND child = ::GetWindow(box, GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(child, name, 16);
-        if (::_wcsicmp(name, L"Button") != 0) continue;
-        const ::RECT place = placeIn(box, child);
-        ::SetWindowPos(child, nullptr, place.left + widened / 2, place.top + added, 0, 0,
+    forEachChildOfClass(box, L"Button", [&](::HWND button) {
+        const ::RECT place = placeIn(box, button);
+        ::SetWindowPos(button, nullptr, place.left + widened / 2, place.top + added, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    });
     ::SetWindowPos(box, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
     line = ::CreateWindowExW(

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/common/grapheme.h"
+#include "platform/win32/box_children.h"
 
 namespace platform {
 
@@ -36,8 +37,18 @@ struct Room {
     return area;
 }
 
-// The work area that a box of `owner` opens on.
+// The primary monitor's work area, which the system keeps at hand: under
+// Wine each question about a monitor or its work area costs several calls
+// to wineserver.
+bool primaryWorkArea(::RECT& area) {
+    return ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+}
+
+// The work area that a box of `owner` opens on: a box without an owner
+// opens on the primary monitor.
 ::RECT workAreaFor(::HWND owner) {
+    ::RECT area{};
+    if (!owner && primaryWorkArea(area)) return area;
     return workAreaOf(owner ? ::MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY)
                             : ::MonitorFromPoint(::POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
 }
@@ -177,15 +188,22 @@ bool surelyWithin(std::wstring_view text, const ::LOGFONTW& font, ::LONG width, 
 
 }  // namespace
 
-::HWND textControlOf(::HWND box) {
-    for (::HWND child = ::GetWindow(box, GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(child, name, 16);
-        const ::LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        if (::_wcsicmp(name, L"Static") == 0 && (style & SS_TYPEMASK) != SS_ICON) return child;
+::RECT workAreaAround(::HWND box) {
+    // Monitors do not overlap: a box within the primary monitor's work area
+    // is on that monitor.
+    ::RECT boxRect{};
+    ::RECT area{};
+    if (::GetWindowRect(box, &boxRect) && primaryWorkArea(area) && boxRect.left >= area.left &&
+        boxRect.top >= area.top && boxRect.right <= area.right && boxRect.bottom <= area.bottom) {
+        return area;
     }
-    return nullptr;
+    return workAreaOf(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST));
+}
+
+::HWND textControlOf(::HWND box) {
+    return childOfClass(box, L"Static", [](::HWND control) {
+        return (::GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) != SS_ICON;
+    });
 }
 
 std::wstring startOf(std::wstring_view text, size_t length) {
@@ -221,7 +239,7 @@ size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayG
     ::GetWindowRect(box, &boxRect);
     ::RECT textRect{};
     ::GetClientRect(control, &textRect);
-    const ::RECT area = workAreaOf(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST));
+    const ::RECT area = workAreaAround(box);
     const ::LONG boxWidth = boxRect.right - boxRect.left;
     const ::LONG boxHeight = boxRect.bottom - boxRect.top + addedHeight;
     const ::LONG areaWidth = area.right - area.left;

@@ -36,6 +36,9 @@ size_t mostThatCouldFit(::HWND owner, std::wstring_view text);
 size_t startThatFits(::HWND box, std::wstring_view text, size_t shown, bool mayGrowUnmeasured,
                      ::LONG addedHeight, ::LONG column);
 
+// The work area of the monitor that `box` is on (that it overlaps most).
+::RECT workAreaAround(::HWND box);
+
 // The box's text: its static control that shows no icon.
 ::HWND textControlOf(::HWND box);
 

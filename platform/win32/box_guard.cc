@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/box_guard.h"
 
+#include "platform/win32/box_children.h"
+
 namespace platform {
 
 namespace {
@@ -11,12 +13,6 @@ constexpr ::UINT guardMilliseconds = 500;
 // released (a press after that answers again).
 constexpr ::UINT_PTR releaseTimer = 0x41A6;
 constexpr ::UINT releaseMilliseconds = 30;
-
-bool isButton(::HWND window) {
-    wchar_t name[16] = {};
-    ::GetClassNameW(window, name, 16);
-    return ::_wcsicmp(name, L"Button") == 0;
-}
 
 // A key whose press alone may answer the box (a modifier never does).
 bool mayAnswer(int key) {
@@ -82,13 +78,12 @@ void BoxGuard::start(::HWND box) {
     if (focused && ::IsChild(box, focused)) focus = focused;
     if (!guarding) {
         guarding = true;
-        for (::HWND child = ::GetWindow(box, GW_CHILD); child;
-             child = ::GetWindow(child, GW_HWNDNEXT)) {
-            if (isButton(child) && ::IsWindowEnabled(child)) {
-                disabled.push_back(child);
-                ::EnableWindow(child, FALSE);
+        forEachChildOfClass(box, L"Button", [&](::HWND button) {
+            if (::IsWindowEnabled(button)) {
+                disabled.push_back(button);
+                ::EnableWindow(button, FALSE);
             }
-        }
+        });
     }
     // Activated again while guarding, the box is guarded for the whole time
     // from now on.

@@ -2,6 +2,7 @@
 // Threads, waiting and sleeping, from Windows.
 #include "platform/threads.h"
 #include "platform/timeout_answer.h"
+#include "platform/win32/early_thread.h"
 #include "platform/win32/timeout_told.h"
 
 #include <atomic>
@@ -32,10 +33,60 @@ struct ThreadStart {
     return copy.procedure(copy.parameter);
 }
 
+// The thread started early and what it is to run once it is taken over.
+// The lock and the condition wait in the process alone (no call to the
+// system's server under Wine).
+struct EarlyThread {
+    LPTHREAD_START_ROUTINE procedure = nullptr;
+    ::HANDLE thread = nullptr;
+    ::DWORD id = 0;
+    std::atomic<bool> taken = false;
+    ::SRWLOCK lock = SRWLOCK_INIT;
+    ::CONDITION_VARIABLE handedOver = CONDITION_VARIABLE_INIT;
+    bool started = false;  // under the lock
+    void* parameter = nullptr;
+};
+EarlyThread early;
+
+::DWORD WINAPI runEarlyThread(void*) {
+    // Under Wine the first call for the desktop waits for its process.
+    ::GetDesktopWindow();
+    ::AcquireSRWLockExclusive(&early.lock);
+    while (!early.started) ::SleepConditionVariableSRW(&early.handedOver, &early.lock, INFINITE, 0);
+    ::ReleaseSRWLockExclusive(&early.lock);
+    return early.procedure(early.parameter);
+}
+
+// The early thread, if it runs `procedure` as asked; its handle then goes to
+// the caller.
+HANDLE takeEarlyThread(void* securityAttributes, size_t stackSize, LPTHREAD_START_ROUTINE procedure,
+                       void* parameter, DWORD creationFlags, DWORD* threadId) {
+    if (!early.thread || procedure != early.procedure || securityAttributes || stackSize ||
+        creationFlags || early.taken.exchange(true)) {
+        return nullptr;
+    }
+    ::AcquireSRWLockExclusive(&early.lock);
+    early.parameter = parameter;
+    early.started = true;
+    ::ReleaseSRWLockExclusive(&early.lock);
+    ::WakeConditionVariable(&early.handedOver);
+    if (threadId) *threadId = early.id;
+    return early.thread;
+}
+
 }  // namespace
+
+void startThreadEarly(LPTHREAD_START_ROUTINE procedure) {
+    early.procedure = procedure;
+    early.thread = ::CreateThread(nullptr, 0, runEarlyThread, nullptr, 0, &early.id);
+}
 
 HANDLE CreateThread(void* securityAttributes, size_t stackSize, LPTHREAD_START_ROUTINE procedure,
                     void* parameter, DWORD creationFlags, DWORD* threadId) {
+    if (HANDLE thread = takeEarlyThread(securityAttributes, stackSize, procedure, parameter,
+                                        creationFlags, threadId)) {
+        return thread;
+    }
     auto* start = new ThreadStart{procedure, parameter};
     ::DWORD id = 0;
     HANDLE thread = ::CreateThread(static_cast<SECURITY_ATTRIBUTES*>(securityAttributes), stackSize,
