@@ -104,7 +104,8 @@ class GtkAnswerer:
 
     def __init__(self, env):
         self.env = env
-        self.seen = {}  # window: when it was first seen
+        self.seen = {}  # window: when it was first seen (time.monotonic())
+        self.seen_at = {}  # window: when it was first seen (time.time())
         self.pressed = {}  # window: when a key was last pressed in it
         self.shown_at = None
         self.last_look = 0.0
@@ -128,8 +129,11 @@ class GtkAnswerer:
             key = "alt+n" if window in prompts else "Return"
             if window not in self.seen:
                 self.seen[window] = now
-                if window in prompts and self.shown_at is None:
-                    self.shown_at = time.time()
+                self.seen_at[window] = time.time()
+            # A window may be seen before its title is set: the prompt was
+            # shown when its window was first seen.
+            if window in prompts and self.shown_at is None:
+                self.shown_at = self.seen_at[window]
             # The box takes keys 0.5 s after it got the focus; a key
             # swallowed by the guard is pressed again.
             if now - self.seen[window] > 0.7 and now - self.pressed.get(window, 0) > 1.5:
