@@ -24,6 +24,15 @@ bool hasExtension(const std::u16string& name) {
     return name.find(u'.') != std::u16string::npos;
 }
 
+// A path without the double quotes around it that registry values and PATH
+// entries may have.
+std::u16string unquoted(std::u16string path) {
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') {
+        return path.substr(1, path.size() - 2);
+    }
+    return path;
+}
+
 bool isAbsoluteFolder(const std::u16string& folder) {
     return (folder.size() >= 3 && folder[1] == u':' && (folder[2] == u'\\' || folder[2] == u'/')) ||
            folder.starts_with(u"\\\\");
@@ -49,10 +58,7 @@ std::u16string registeredPath(const std::u16string& name) {
                      &size) != ERROR_SUCCESS) {
             continue;
         }
-        std::u16string path = fromWide(value);
-        if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') {
-            path = path.substr(1, path.size() - 2);
-        }
+        const std::u16string path = unquoted(fromWide(value));
         if (isAbsoluteFolder(path) && isFile(path)) return path;
     }
     return {};
@@ -73,10 +79,7 @@ std::u16string searchFolders() {
         path.resize(path.find(u'\0'));
         for (size_t start = 0; start <= path.size();) {
             const size_t end = std::min(path.find(u';', start), path.size());
-            std::u16string entry = path.substr(start, end - start);
-            if (entry.size() >= 2 && entry.front() == u'"' && entry.back() == u'"') {
-                entry = entry.substr(1, entry.size() - 2);
-            }
+            const std::u16string entry = unquoted(path.substr(start, end - start));
             if (isAbsoluteFolder(entry)) folders += entry + u';';
             start = end + 1;
         }
