@@ -10,14 +10,6 @@ namespace {
 
 using Break = GraphemeBreak;
 
-// The character that begins at `i`.
-char32_t characterAt(std::u16string_view text, size_t i) {
-    if (isSurrogatePair(text, i)) {
-        return 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    return text[i];
-}
-
 // Where the character that ends just before `i` begins.
 size_t startBefore(std::u16string_view text, size_t i) {
     return i >= 2 && isSurrogatePair(text, i - 2) ? i - 2 : i - 1;

@@ -48,6 +48,12 @@ constexpr char32_t characterAt(std::u16string_view text, size_t i, size_t& lengt
     return 0x10000 + ((char32_t{text[i]} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
 }
 
+// The character that begins at text[i].
+constexpr char32_t characterAt(std::u16string_view text, size_t i) {
+    size_t length = 0;
+    return characterAt(text, i, length);
+}
+
 // UTF-8 to UTF-16; every byte sequence that does not decode becomes U+FFFD,
 // and consumes its longest valid prefix, so that no character after it is lost.
 std::u16string decodeUtf8(std::string_view bytes);

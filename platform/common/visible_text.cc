@@ -51,7 +51,7 @@ std::u16string visibleText(std::u16string_view text, bool keepLineFeeds) {
         } else if (c >= 0x80 && c <= 0x9F) {
             appendCodePoint(shown, c);
         } else if (isSurrogatePair(text, i)) {
-            const char32_t pair = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            const char32_t pair = characterAt(text, i);
             if (isHidden(pair)) {
                 appendCodePoint(shown, pair);
             } else {
