@@ -103,6 +103,9 @@ class WineTestCase(unittest.TestCase):
         """Starts the program with `options` as its command line after its
         quoted path, as a shortcut does; finish() waits for its end."""
         command_line = f'"{windows_path(self.program)}" {options}'
+        # A subtest that failed may have left the last run going.
+        if getattr(self, "asklet", None):
+            self.end_run(self.asklet)
         # Wine's report of a crash (the exception, a backtrace) goes here.
         self.wine_report = os.path.join(self.folder, "wine-stderr")
         with open(self.wine_report, "wb") as report:
